@@ -1,0 +1,48 @@
+# The pictures: generated at build time by picgen. The field and the figures are embedded in the core
+# library as Qt resources (":/pictures/<name>.bmp"); the car files and the game-over picture are copied
+# into the run folder, where the game opens them by relative paths.
+set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
+
+set(_spiel_embedded Spielfeld Auto Harry Oma Player HarrysAuto HarrysAuto2)
+set(SPIEL_EMBEDDED_PICTURES "")
+foreach(name IN LISTS _spiel_embedded)
+  list(APPEND SPIEL_EMBEDDED_PICTURES "${SPIEL_PICTURE_DIR}/embedded/${name}.bmp")
+endforeach()
+
+set(_spiel_models audi bertone_bella ferrari mazda_rx7 mercedes_a-class vw_beetle)
+set(SPIEL_FILE_PICTURES "${SPIEL_PICTURE_DIR}/files/GameOver.bmp"
+                        "${SPIEL_PICTURE_DIR}/files/Autos und Figuren/L_audi.bmp")
+foreach(letter O U R)
+  foreach(model IN LISTS _spiel_models)
+    list(APPEND SPIEL_FILE_PICTURES "${SPIEL_PICTURE_DIR}/files/Autos und Figuren/${letter}_${model}.bmp")
+  endforeach()
+endforeach()
+
+add_custom_command(
+  OUTPUT ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES}
+  COMMAND picgen "${SPIEL_PICTURE_DIR}"
+  DEPENDS picgen
+  COMMENT "Drawing the field, the figures and the picture files"
+  VERBATIM)
+add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES})
+
+# The run folder keeps highscores.dat across rebuilds; only the pictures in it are refreshed.
+set(_spiel_run_stamp "${CMAKE_BINARY_DIR}/run-folder.stamp")
+add_custom_command(
+  OUTPUT "${_spiel_run_stamp}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${SPIEL_RUN_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${SPIEL_PICTURE_DIR}/files" "${SPIEL_RUN_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${_spiel_run_stamp}"
+  DEPENDS ${SPIEL_FILE_PICTURES}
+  COMMENT "Copying the picture files into ${SPIEL_RUN_DIR}"
+  VERBATIM)
+add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")
+
+function(spiel_embed_pictures target)
+  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} PROPERTIES GENERATED TRUE)
+  qt_add_resources(${target} "embedded_pictures"
+    PREFIX "/pictures"
+    BASE "${SPIEL_PICTURE_DIR}/embedded"
+    FILES ${SPIEL_EMBEDDED_PICTURES})
+  add_dependencies(${target} pictures)
+endfunction()

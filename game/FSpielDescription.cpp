@@ -1,0 +1,68 @@
+// The game window's fixed description.
+#include "game/FSpielDescription.h"
+
+#include "lot/Slots.h"
+
+namespace {
+
+using tk::ControlSpec;
+using tk::Kind;
+
+constexpr tk::SpriteLook kOpaque{.autoSize = false, .transparent = false};
+constexpr tk::SpriteLook kFixedTransparent{.autoSize = false, .transparent = true};
+constexpr tk::SpriteLook kSelfSizingTransparent{.autoSize = true, .transparent = true};
+constexpr tk::FontSpec kText{.height = 13, .bold = false};
+
+constexpr ControlSpec kBelowSlots[] = {
+    {.kind = Kind::Sprite, .name = "ISpielfeld", .left = 0, .top = 0, .width = 640, .height = 480,
+     .look = {.autoSize = true, .transparent = false}, .content = ":/pictures/Spielfeld.bmp"},
+    {.kind = Kind::Sprite, .name = "IAuto", .left = 8, .top = 416, .width = 30, .height = 30,
+     .look = kFixedTransparent, .content = ":/pictures/Auto.bmp"},
+};
+
+constexpr ControlSpec kAboveSlots[] = {
+    {.kind = Kind::Sprite, .name = "IHarry", .left = 496, .top = 112, .width = 30, .height = 30,
+     .look = kFixedTransparent, .content = ":/pictures/Harry.bmp"},
+    {.kind = Kind::Sprite, .name = "IOma", .left = 608, .top = 352, .width = 30, .height = 30,
+     .look = kSelfSizingTransparent, .content = ":/pictures/Oma.bmp"},
+    {.kind = Kind::Sprite, .name = "IHarrysAuto", .left = 608, .top = 392, .width = 30, .height = 20,
+     .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto.bmp"},
+    {.kind = Kind::Sprite, .name = "IHarrysAuto2", .left = 0, .top = 424, .width = 30, .height = 20,
+     .visible = false, .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto2.bmp"},
+    {.kind = Kind::Bevel, .name = "Bevel1", .left = 648, .top = 16, .width = 129, .height = 121},
+    {.kind = Kind::Label, .name = "LZeit", .left = 704, .top = 104, .font = {.height = 11, .bold = false}},
+    {.kind = Kind::Label, .name = "LLeben", .left = 704, .top = 24, .font = {.height = 16, .bold = true}},
+    {.kind = Kind::Label, .name = "LPunkte", .left = 704, .top = 80, .font = kText},
+    {.kind = Kind::Label, .name = "LScore", .left = 651, .top = 80, .content = "Score:", .font = kText},
+    {.kind = Kind::Label, .name = "LLeveltext", .left = 651, .top = 56, .content = "Level:", .font = kText},
+    {.kind = Kind::Label, .name = "LLevel", .left = 704, .top = 56, .font = kText},
+    {.kind = Kind::Label, .name = "LLeben1", .left = 651, .top = 24, .content = "Credits:", .font = kText},
+    {.kind = Kind::Sprite, .name = "IPlayer", .left = 8, .top = 352, .width = 30, .height = 30,
+     .look = kFixedTransparent, .content = ":/pictures/Player.bmp"},
+    {.kind = Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9, .width = 801, .height = 537, .look = kOpaque},
+};
+
+ControlSpec slotControl(const SlotPlace& slot)
+{
+    return {.kind = Kind::Sprite, .name = slot.name, .left = slot.left, .top = slot.top, .width = 33, .height = 33,
+            .look = kSelfSizingTransparent};
+}
+
+} // namespace
+
+tk::WindowFrame spielFrame()
+{
+    return {.place = {310, 176}, .clientSize = {803, 528}, .caption = QStringLiteral("Spiel"), .font = {.height = 11}};
+}
+
+std::vector<ControlSpec> spielControls()
+{
+    std::vector<ControlSpec> controls(std::begin(kBelowSlots), std::end(kBelowSlots));
+    // The slots are created top row left to right, then the right column and the middle row backwards.
+    for (int k = 2; k <= 15; ++k)
+        controls.push_back(slotControl(kSlots[static_cast<std::size_t>(k - kFirstSlot)]));
+    for (int k = 29; k >= 16; --k)
+        controls.push_back(slotControl(kSlots[static_cast<std::size_t>(k - kFirstSlot)]));
+    controls.insert(controls.end(), std::begin(kAboveSlots), std::end(kAboveSlots));
+    return controls;
+}

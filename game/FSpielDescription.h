@@ -1,0 +1,12 @@
+// The game window's fixed description: every control in creation order, which is its stacking order.
+#pragma once
+
+#include "toolkit/Description.h"
+#include "toolkit/Window.h"
+
+#include <vector>
+
+// Outer place on the screen, client size, caption and font of the game window.
+tk::WindowFrame spielFrame();
+// The controls: field, car, the 28 slots, the figures, the status panel and the game-over picture on top.
+std::vector<tk::ControlSpec> spielControls();

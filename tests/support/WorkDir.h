@@ -1,0 +1,21 @@
+// A temporary working directory holding the game's picture files, entered for the lifetime of the object.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class WorkDir {
+public:
+    // withPictures: copy "GameOver.bmp" and the folder "Autos und Figuren" in from the build.
+    explicit WorkDir(bool withPictures = true);
+    ~WorkDir();
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.filePath(relative); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};

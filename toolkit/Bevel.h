@@ -1,0 +1,14 @@
+// A sunken rectangular frame.
+#pragma once
+
+#include "toolkit/Item.h"
+
+namespace tk {
+
+class Bevel final : public Item {
+public:
+    Bevel(Window& owner, QRect geometry) : Item(owner, geometry, true) {}
+    void paint(QPainter& painter) const override;
+};
+
+} // namespace tk

@@ -1,0 +1,76 @@
+// Modal boxes and modal windows, and the reporting of errors raised in event handlers.
+#include "toolkit/Dialogs.h"
+
+#include "toolkit/Window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tk {
+
+namespace {
+
+DialogHost realHost;
+DialogHost* currentHost = &realHost;
+bool errorOpen = false;
+
+// After a modal box the window that opened it gets the keyboard back, with no click needed.
+void giveFocusBack(QWidget* parent)
+{
+    if (parent && parent->isVisible()) {
+        parent->activateWindow();
+        parent->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace
+
+void DialogHost::information(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Informationen"), text, QMessageBox::Ok, parent);
+    box.exec();
+    giveFocusBack(parent);
+}
+
+void DialogHost::error(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::Ok, parent);
+    box.exec();
+    giveFocusBack(parent);
+}
+
+void DialogHost::modal(Window& window)
+{
+    QWidget* before = QApplication::activeWindow();
+    window.runModal();
+    giveFocusBack(before);
+}
+
+DialogHost* setDialogHost(DialogHost* host)
+{
+    DialogHost* previous = currentHost == &realHost ? nullptr : currentHost;
+    currentHost = host ? host : &realHost;
+    return previous;
+}
+
+void showInformation(QWidget* parent, const QString& text) { currentHost->information(parent, text); }
+
+void showModal(Window& window) { currentHost->modal(window); }
+
+void reportError(QWidget* parent, const QString& text)
+{
+    if (errorOpen)
+        return;
+    errorOpen = true;
+    try {
+        currentHost->error(parent, text);
+    } catch (...) {
+        errorOpen = false;
+        throw;
+    }
+    errorOpen = false;
+}
+
+bool errorShowing() { return errorOpen; }
+
+} // namespace tk

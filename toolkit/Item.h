@@ -1,0 +1,44 @@
+// A light control that its window paints itself, in creation order: sprites, labels, bevels.
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+
+namespace tk {
+
+class Window;
+
+class Item {
+public:
+    Item(Window& owner, QRect geometry, bool visible);
+    virtual ~Item() = default;
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
+
+    int left() const { return geometry_.x(); }
+    int top() const { return geometry_.y(); }
+    int width() const { return geometry_.width(); }
+    int height() const { return geometry_.height(); }
+    bool visible() const { return visible_; }
+    QRect geometry() const { return geometry_; }
+
+    void setLeft(int left) { setGeometry(geometry_.translated(left - geometry_.x(), 0)); }
+    void setTop(int top) { setGeometry(geometry_.translated(0, top - geometry_.y())); }
+    void setVisible(bool visible);
+
+    // Draws the item; the window calls it only for visible items that meet the dirty region.
+    virtual void paint(QPainter& painter) const = 0;
+
+protected:
+    void setGeometry(const QRect& geometry);
+    // Asks the window to repaint what this item covers.
+    void changed() const;
+
+private:
+    Window& owner_;
+    QRect geometry_;
+    bool visible_;
+};
+
+} // namespace tk

@@ -1,0 +1,42 @@
+// The game's one random sequence.
+#include "toolkit/Random.h"
+
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+namespace tk {
+
+namespace {
+
+std::mt19937& sequence()
+{
+    static std::mt19937 generator(5489u);
+    return generator;
+}
+
+} // namespace
+
+void randomize()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    seedRandom(static_cast<std::uint32_t>(now ^ (now >> 32)));
+}
+
+void seedRandom(std::uint32_t seed) { sequence().seed(seed); }
+
+int random(int n)
+{
+    if (n < 1)
+        throw std::invalid_argument("random: n must be at least 1");
+    // Unbiased multiply-and-reject, the same on every platform (unlike std::uniform_int_distribution).
+    const auto range = static_cast<std::uint32_t>(n);
+    const std::uint32_t limit = static_cast<std::uint32_t>(-range) % range;
+    for (;;) {
+        const std::uint64_t product = static_cast<std::uint64_t>(sequence()()) * range;
+        if (static_cast<std::uint32_t>(product) >= limit)
+            return static_cast<int>(product >> 32);
+    }
+}
+
+} // namespace tk

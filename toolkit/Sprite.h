@@ -1,0 +1,44 @@
+// An image control: a picture at a place, fixed-size or sized by its picture, optionally transparent.
+#pragma once
+
+#include "toolkit/Item.h"
+#include "toolkit/PixelMap.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace tk {
+
+struct SpriteLook {
+    bool autoSize = false;    // takes the size of every picture loaded into it
+    bool transparent = false; // the colour of the picture's bottom-left pixel is not drawn
+};
+
+class Sprite final : public Item {
+public:
+    Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look);
+
+    // Replaces the picture with the bitmap file at a path relative to the working directory.
+    // Throws Error naming the file when it cannot be read; the picture then stays as it was.
+    void loadPicture(const QString& path);
+    // Replaces the picture with one already in memory (an embedded resource, say).
+    void setPicture(const QImage& picture);
+    bool hasPicture() const { return !picture_.isNull(); }
+    const QImage& picture() const { return picture_; }
+
+    // The picture's pixel at x, y as a 24-bit colour (red in the low byte); kNoColour outside it.
+    Colour pixel(int x, int y) const { return pixels().at(x, y); }
+    // All of the picture's pixels, copied once per picture, for callers that read many of them.
+    const PixelMap& pixels() const;
+
+    void paint(QPainter& painter) const override;
+
+private:
+    SpriteLook look_;
+    QImage picture_; // as loaded
+    QImage shown_;   // prepared for drawing: the key colour made transparent where that is on
+    mutable std::optional<PixelMap> pixels_;
+};
+
+} // namespace tk

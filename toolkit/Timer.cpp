@@ -1,0 +1,43 @@
+// A periodic timer on the window's thread, with a precise millisecond interval.
+#include "toolkit/Timer.h"
+
+#include "toolkit/Dialogs.h"
+
+namespace tk {
+
+Timer::Timer(QWidget& owner, int intervalMs)
+    : owner_(owner)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
+    setInterval(intervalMs);
+}
+
+void Timer::setInterval(int ms)
+{
+    interval_ = ms;
+    if (ms == 0) {
+        timer_.stop();
+    } else if (!timer_.isActive() || timer_.interval() != ms) {
+        timer_.start(ms);
+    }
+}
+
+void Timer::fire()
+{
+    // While an error box is open the game stands still rather than piling up more errors.
+    if (!onTimer || errorShowing())
+        return;
+    try {
+        onTimer();
+        lastError_.clear();
+    } catch (const std::exception& e) {
+        const QString text = QString::fromStdString(e.what());
+        if (text != lastError_) {
+            lastError_ = text;
+            reportError(&owner_, text);
+        }
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,178 @@
+// A top-level window built from a fixed description, painting its light controls itself.
+#include "toolkit/Window.h"
+
+#include "toolkit/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace tk {
+
+Window::Window(const WindowFrame& frame, QWidget* owner)
+    : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags()), font_(frame.font)
+{
+    setWindowTitle(frame.caption);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFont(makeFont(frame.font));
+    setFocusPolicy(Qt::StrongFocus);
+    resize(frame.clientSize);
+    move(frame.place);
+}
+
+Window::~Window() = default;
+
+void Window::build(std::span<const ControlSpec> controls)
+{
+    for (const ControlSpec& c : controls) {
+        const QRect geometry(c.left, c.top, c.width, c.height);
+        Entry entry{c.name, {}};
+        switch (c.kind) {
+        case Kind::Sprite: {
+            auto sprite = std::make_unique<Sprite>(*this, geometry, c.visible, c.look);
+            if (*c.content) {
+                const QImage picture(QString::fromUtf8(c.content));
+                if (picture.isNull())
+                    throw std::logic_error(std::string("embedded picture missing: ") + c.content);
+                sprite->setPicture(picture);
+            }
+            entry.control = sprite.get();
+            items_.push_back(std::move(sprite));
+            break;
+        }
+        case Kind::Label: {
+            auto label = std::make_unique<Label>(*this, geometry.topLeft(), QString::fromUtf8(c.content), c.font);
+            label->setVisible(c.visible);
+            entry.control = label.get();
+            items_.push_back(std::move(label));
+            break;
+        }
+        case Kind::Bevel: {
+            auto bevel = std::make_unique<Bevel>(*this, geometry);
+            entry.control = bevel.get();
+            items_.push_back(std::move(bevel));
+            break;
+        }
+        case Kind::Edit:
+            edits_.push_back(std::make_unique<EditField>(*this, geometry, c.font, c.visible));
+            entry.control = edits_.back().get();
+            break;
+        case Kind::Button:
+            buttons_.push_back(
+                std::make_unique<Button>(*this, geometry, QString::fromUtf8(c.content), c.font, c.visible));
+            entry.control = buttons_.back().get();
+            break;
+        }
+        controls_.push_back(std::move(entry));
+    }
+}
+
+void Window::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRegion& dirty = event->region();
+    for (const auto& item : items_)
+        if (item->visible() && dirty.intersects(item->geometry()))
+            item->paint(painter);
+}
+
+void Window::keyDown(int key)
+{
+    if (onKeyDown)
+        guarded(this, [&] { onKeyDown(key); });
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    if (!onKeyDown) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    keyDown(virtualKey(event->key()));
+}
+
+bool Window::event(QEvent* event)
+{
+    // Tab and Backtab are keys like any other here, not focus moves, while the window takes keys itself.
+    if (event->type() == QEvent::KeyPress && onKeyDown) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Window::runModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    // The keyboard goes to the first visible control in tab order that takes it.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (modalLoop_)
+        modalLoop_->quit();
+    // Closing the main window ends the program at once, also from inside a box or modal window.
+    if (!parentWidget())
+        QCoreApplication::exit(0);
+}
+
+int virtualKey(int qtKey)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+} // namespace tk

@@ -1,0 +1,87 @@
+// A top-level window built from a fixed description. It paints its light controls (sprites, labels,
+// bevels) itself in creation order, repainting only what changed; edit fields and buttons are real widgets.
+#pragma once
+
+#include "toolkit/Bevel.h"
+#include "toolkit/Button.h"
+#include "toolkit/Description.h"
+#include "toolkit/EditField.h"
+#include "toolkit/Label.h"
+#include "toolkit/Sprite.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+class QEventLoop;
+
+namespace tk {
+
+struct WindowFrame {
+    QPoint place;     // outer top-left corner on the screen
+    QSize clientSize; // the area the controls lie on
+    QString caption;
+    FontSpec font{};
+};
+
+class Window : public QWidget {
+public:
+    // owner: the window that owns this one (it then stays on top of its owner), or nullptr.
+    Window(const WindowFrame& frame, QWidget* owner);
+    ~Window() override;
+
+    // Creates the controls of a description, in its order, above those created before.
+    void build(std::span<const ControlSpec> controls);
+
+    // The control of the given name and kind; throws std::logic_error if there is none.
+    template <class Control>
+    Control& find(const char* name) const
+    {
+        for (const auto& entry : controls_)
+            if (entry.name == name)
+                if (auto* control = std::get_if<Control*>(&entry.control))
+                    return **control;
+        throw std::logic_error(std::string("no such control: ") + name);
+    }
+
+    // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40).
+    std::function<void(int key)> onKeyDown;
+
+    // Repaints the given part of the client area at the next paint.
+    void invalidate(const QRect& area) { update(area); }
+
+    // Shows the window and runs events until it is closed (used by showModal).
+    void runModal();
+
+    // Sends a key-down event to the handler exactly as a key press would.
+    void keyDown(int key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Entry {
+        std::string name;
+        std::variant<Sprite*, Label*, Bevel*, EditField*, Button*> control;
+    };
+
+    std::vector<std::unique_ptr<Item>> items_; // painted, in creation order
+    std::vector<std::unique_ptr<EditField>> edits_;
+    std::vector<std::unique_ptr<Button>> buttons_;
+    std::vector<Entry> controls_;
+    FontSpec font_;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// The virtual key code of a Qt key, 0 for keys without one.
+int virtualKey(int qtKey);
+
+} // namespace tk
