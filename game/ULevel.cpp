@@ -1,8 +1,64 @@
-// The game window with its controls, the game state and the game's per-level objects.
+// The game window: level set-up, keyboard control and the game tick.
 #include "game/ULevel.h"
 
 #include "game/FSpielDescription.h"
+#include "lot/UKollision.h"
+#include "lot/ULevelGen.h"
+#include "movers/UAutomotion.h"
+#include "movers/UHarryMotion.h"
+#include "movers/UOmaHarryMotion.h"
+#include "movers/UPlayermotion.h"
+#include "scores/UFHighscore.h"
+#include "scores/UPunkte.h"
+#include "scores/UStatusLeiste.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Random.h"
+
+TFSpiel* FSpiel = nullptr;
+std::unique_ptr<TAutomotion> Automotion;
+std::unique_ptr<THarryMotion> HarryMotion;
+std::unique_ptr<TOmaHarryMotion> OmaHarryMotion;
+std::unique_ptr<TLevelGen> LevelGen;
+std::unique_ptr<TKollision> Kollision;
+std::unique_ptr<TStatusLeiste> StatusLeiste;
+std::unique_ptr<TPunkte> Punkte;
+std::unique_ptr<TFHighscore> Highscore;
+std::unique_ptr<TPlayermotion> Playermotion;
+
+namespace {
+
+constexpr int kLinks = 37;
+constexpr int kHoch = 38;
+constexpr int kRechts = 39;
+constexpr int kRunter = 40;
+
+// A turn: the new heading for the left and for the right arrow.
+struct Drehung {
+    char jetzt;
+    char links;
+    char rechts;
+};
+constexpr Drehung kDrehungen[] = {{'L', 'U', 'O'}, {'O', 'L', 'R'}, {'R', 'O', 'U'}, {'U', 'R', 'L'}};
+
+QString autoBild(char richtung)
+{
+    return QStringLiteral("Autos und Figuren/%1_audi.bmp").arg(QLatin1Char(richtung));
+}
+
+void alleFreigeben()
+{
+    Automotion.reset();
+    HarryMotion.reset();
+    OmaHarryMotion.reset();
+    LevelGen.reset();
+    Kollision.reset();
+    StatusLeiste.reset();
+    Punkte.reset();
+    Highscore.reset();
+    Playermotion.reset();
+}
+
+} // namespace
 
 TFSpiel::TFSpiel()
     : tk::Window(spielFrame(), nullptr), Timer1(*this, 5)
@@ -27,10 +83,182 @@ TFSpiel::TFSpiel()
     IPlayer = &find<tk::Sprite>("IPlayer");
     IGameOver = &find<tk::Sprite>("IGameOver");
 
+    FSpiel = this;
+    onKeyDown = [this](int key, tk::ShiftState shift) { FormKeyDown(this, key, shift); };
+    Timer1.onTimer = [this] { Timer1Timer(this); };
+
     // The creation event runs before the window is first shown; an error in it is reported and the window opens.
     tk::guarded(this, [this] { FormCreate(this); });
 }
 
+TFSpiel::~TFSpiel()
+{
+    Timer1.setInterval(0);
+    alleFreigeben();
+    if (FSpiel == this)
+        FSpiel = nullptr;
+}
+
 void TFSpiel::FormCreate(QObject* /*Sender*/)
 {
+    tk::randomize();
+    Grundtempo = 5;
+    Autos_pro_Level = 1;
+    Punktestand = 0;
+    Level = 1;
+    Spielaufbau();
+}
+
+void TFSpiel::Spielaufbau()
+{
+    // Until the set-up has run to its end the keys and ticks leave the half-built level alone; if a
+    // picture file is missing, the error is reported once and the game stands still.
+    Bereit_ = false;
+    try {
+        IOma->setLeft(608);
+        IOma->setTop(352);
+        Autos_offen = Autos_pro_Level;
+        Tempo = Grundtempo;
+        Timer1.setInterval(5);
+        LLevel->setText(QString::number(Level));
+        Automotion = std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld);
+        LevelGen = std::make_unique<TLevelGen>(Image, Autos_offen);
+        HarryMotion = std::make_unique<THarryMotion>(576, 80);
+        OmaHarryMotion = std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2);
+        Kollision = std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2);
+        StatusLeiste = std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver);
+        Punkte = std::make_unique<TPunkte>(Punktestand, *LPunkte);
+        Highscore = std::make_unique<TFHighscore>(this);
+        Playermotion = std::make_unique<TPlayermotion>(8, 352, *IPlayer);
+    } catch (...) {
+        Timer1.setInterval(0);
+        throw;
+    }
+    neues_auto();
+}
+
+void TFSpiel::neues_auto()
+{
+    Bereit_ = false;
+    try {
+        Richtung = 'R';
+        IAuto->setTop(418);
+        IAuto->setLeft(12);
+        Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
+        OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
+        IAuto->loadPicture(autoBild('R'));
+        IHarrysAuto->setLeft(608);
+        IHarrysAuto->setTop(392);
+        IHarrysAuto2->setLeft(-30);
+        IHarrysAuto2->setTop(424);
+        Im_Auto = true;
+        IAuto->setVisible(true);
+    } catch (...) {
+        Timer1.setInterval(0);
+        throw;
+    }
+    Bereit_ = true;
+}
+
+void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
+{
+    if (!Bereit_)
+        return;
+
+    if (Im_Auto) {
+        if (Key == kLinks || Key == kRechts) {
+            for (const Drehung& d : kDrehungen) {
+                if (d.jetzt != Richtung)
+                    continue;
+                const char neu = Key == kLinks ? d.links : d.rechts;
+                IAuto->loadPicture(autoBild(neu)); // the picture first: a failed load keeps the heading
+                Richtung = neu;
+                break;
+            }
+        } else if (Key == kHoch) {
+            int x = Automotion->GetX();
+            int y = Automotion->GetY();
+            switch (Richtung) {
+            case 'L': x -= Tempo; break;
+            case 'O': y -= Tempo; break;
+            case 'R': x += Tempo; break;
+            case 'U': y += Tempo; break;
+            default: break;
+            }
+            bool Crash = false;
+            if (Kollision->Parken(x, y, Image, Crash)) {
+                IAuto->setVisible(false);
+                Punkte->Geparkt();
+                Playermotion->Aussteigen(Automotion->GetX(), Automotion->GetY());
+                Im_Auto = false;
+            } else if (!Crash) {
+                Automotion->Fahren(Richtung, Tempo);
+                IAuto->setLeft(Automotion->GetX());
+                IAuto->setTop(Automotion->GetY());
+            }
+        }
+        return;
+    }
+
+    switch (Key) {
+    case kLinks: Playermotion->Gehen('L', 2); break;
+    case kHoch: Playermotion->Gehen('U', 2); break;
+    case kRechts: Playermotion->Gehen('R', 2); break;
+    case kRunter: Playermotion->Gehen('D', 2); break;
+    default: break;
+    }
+    if (!Playermotion->Am_Ziel())
+        return;
+
+    if (Autos_offen > 1) {
+        Autos_offen = Autos_offen - 1;
+        IPlayer->setVisible(false);
+        Im_Auto = true;
+        neues_auto();
+        return;
+    }
+    IPlayer->setVisible(false);
+    Autos_pro_Level = Autos_pro_Level + 1;
+    Im_Auto = false;
+    Timer1.setInterval(0);
+    tk::showInformation(this, QStringLiteral("Dieses Level ist geschafft"));
+    Punkte->Zeitbonus(StatusLeiste->GetMinuten(), StatusLeiste->GetSekunden(), Punktestand);
+    Level = Level + 1;
+    Spielaufbau();
+}
+
+void TFSpiel::Timer1Timer(QObject* /*Sender*/)
+{
+    if (!Bereit_)
+        return;
+
+    const int x = Im_Auto ? Automotion->GetX() : Playermotion->GetX();
+    const int y = Im_Auto ? Automotion->GetY() : Playermotion->GetY();
+    HarryMotion->Verfolgen(x, y);
+    IHarry->setTop(HarryMotion->GetY());
+    IHarry->setLeft(HarryMotion->GetX());
+    OmaHarryMotion->Oma_gehen();
+    OmaHarryMotion->Autos_fahren();
+    StatusLeiste->Uhr_Takt();
+
+    // One game over per tick: a hit in the tick whose clock ran out does not end the game a second time.
+    bool vorbei = false;
+    if (StatusLeiste->Zeit_um()) {
+        vorbei = true;
+        Spielende();
+    }
+    const bool getroffen = Kollision->Unfall(
+        x, y, HarryMotion->GetX(), HarryMotion->GetY(), OmaHarryMotion->GetOmaX(), OmaHarryMotion->GetOmaY(),
+        OmaHarryMotion->GetHarrysAutoX(), OmaHarryMotion->GetHarrysAutoY(), OmaHarryMotion->GetHarrysAuto2X(),
+        OmaHarryMotion->GetHarrysAuto2Y());
+    if (getroffen && !vorbei)
+        Spielende();
+}
+
+void TFSpiel::Spielende()
+{
+    Timer1.setInterval(0);
+    StatusLeiste->Credit_weg();
+    Highscore->Eintragen(Level, Punkte->GetStand());
+    tk::showModal(*Highscore);
 }

@@ -1,15 +1,29 @@
-// The game window with its controls, the game state and the game's per-level objects.
+// The game window: its controls, the game state, level set-up, keyboard control and the game tick,
+// and the module-level references to the current level's objects.
 #pragma once
 
 #include "lot/Slots.h"
 #include "toolkit/Timer.h"
 #include "toolkit/Window.h"
 
+#include <memory>
+
+class TAutomotion;
+class THarryMotion;
+class TOmaHarryMotion;
+class TLevelGen;
+class TKollision;
+class TStatusLeiste;
+class TPunkte;
+class TFHighscore;
+class TPlayermotion;
+
 class TFSpiel : public tk::Window {
 public:
     TFSpiel();
+    ~TFSpiel() override;
 
-    // Controls, in creation order (the slot sprites are in Image, in slot order).
+    // Controls, in creation order; the slot sprites are in Image, in slot order.
     tk::Sprite* ISpielfeld;
     tk::Sprite* IAuto;
     TSlotSprites Image;
@@ -40,4 +54,28 @@ public:
     bool Im_Auto = false;
 
     void FormCreate(QObject* Sender);
+    void Spielaufbau();
+    void neues_auto();
+    void FormKeyDown(QObject* Sender, int Key, tk::ShiftState Shift);
+    void Timer1Timer(QObject* Sender);
+
+    // False while a set-up is under way or after one stopped part-way: keys and ticks then do nothing.
+    bool Bereit() const { return Bereit_; }
+
+private:
+    void Spielende();
+
+    bool Bereit_ = false;
 };
+
+// The game window and the current level's objects; each level set-up replaces the objects.
+extern TFSpiel* FSpiel;
+extern std::unique_ptr<TAutomotion> Automotion;
+extern std::unique_ptr<THarryMotion> HarryMotion;
+extern std::unique_ptr<TOmaHarryMotion> OmaHarryMotion;
+extern std::unique_ptr<TLevelGen> LevelGen;
+extern std::unique_ptr<TKollision> Kollision;
+extern std::unique_ptr<TStatusLeiste> StatusLeiste;
+extern std::unique_ptr<TPunkte> Punkte;
+extern std::unique_ptr<TFHighscore> Highscore;
+extern std::unique_ptr<TPlayermotion> Playermotion;

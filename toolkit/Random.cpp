@@ -2,6 +2,7 @@
 #include "toolkit/Random.h"
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -15,13 +16,21 @@ std::mt19937& sequence()
     return generator;
 }
 
+std::optional<std::uint32_t> pinned;
+
 } // namespace
 
 void randomize()
 {
+    if (pinned) {
+        seedRandom(*pinned);
+        return;
+    }
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     seedRandom(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
+
+void pinRandomSeed(std::uint32_t seed) { pinned = seed; }
 
 void seedRandom(std::uint32_t seed) { sequence().seed(seed); }
 

@@ -81,10 +81,10 @@ void Window::paintEvent(QPaintEvent* event)
             item->paint(painter);
 }
 
-void Window::keyDown(int key)
+void Window::keyDown(int key, ShiftState shift)
 {
     if (onKeyDown)
-        guarded(this, [&] { onKeyDown(key); });
+        guarded(this, [&] { onKeyDown(key, shift); });
 }
 
 void Window::keyPressEvent(QKeyEvent* event)
@@ -93,7 +93,10 @@ void Window::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    keyDown(virtualKey(event->key()));
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    keyDown(virtualKey(event->key()), ShiftState{.shift = mods.testFlag(Qt::ShiftModifier),
+                                                 .ctrl = mods.testFlag(Qt::ControlModifier),
+                                                 .alt = mods.testFlag(Qt::AltModifier)});
 }
 
 bool Window::event(QEvent* event)

@@ -22,6 +22,13 @@ class QEventLoop;
 
 namespace tk {
 
+// The modifier keys held during a key press.
+struct ShiftState {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
 struct WindowFrame {
     QPoint place;     // outer top-left corner on the screen
     QSize clientSize; // the area the controls lie on
@@ -49,8 +56,8 @@ public:
         throw std::logic_error(std::string("no such control: ") + name);
     }
 
-    // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40).
-    std::function<void(int key)> onKeyDown;
+    // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40) and the modifiers.
+    std::function<void(int key, ShiftState shift)> onKeyDown;
 
     // Repaints the given part of the client area at the next paint.
     void invalidate(const QRect& area) { update(area); }
@@ -59,7 +66,7 @@ public:
     void runModal();
 
     // Sends a key-down event to the handler exactly as a key press would.
-    void keyDown(int key);
+    void keyDown(int key, ShiftState shift = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,33 @@
+# make play: install what is missing, build, start the game.  make test: the same, then run every test.
+PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev googletest libgtest-dev libbenchmark-dev \
+            fonts-liberation xvfb xauth
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: play test bench deps clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:" $$missing; \
+	    $(SUDO) apt-get update && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+play: deps
+	cmake --preset play
+	cmake --build --preset play
+	cd run && ../build/play/game/Spiel
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset test
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	bench/run.sh build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,112 @@
+// The timer: interval 0 stops it, real ticks arrive, a failing handler is reported once.
+#include "Fixture.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Error.h"
+#include "toolkit/Timer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingHost : tk::DialogHost {
+    CountingHost() { tk::setDialogHost(this); }
+    ~CountingHost() override { tk::setDialogHost(nullptr); }
+    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    std::vector<QString> errors;
+};
+
+// Runs events until the condition holds or two seconds have passed.
+template <class Condition>
+bool runUntil(Condition condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return condition();
+}
+
+TEST(Timer, IntervalZeroStopsOtherValuesStartOrKeepGoing)
+{
+    TestWindow t{};
+    tk::Timer timer(t.window, 5);
+    EXPECT_TRUE(timer.running());
+    timer.setInterval(0);
+    EXPECT_FALSE(timer.running());
+    EXPECT_EQ(timer.interval(), 0);
+    timer.setInterval(5);
+    EXPECT_TRUE(timer.running());
+    EXPECT_EQ(timer.interval(), 5);
+}
+
+TEST(Timer, DeliversTicksAsEventsAndNoneWhenStopped)
+{
+    TestWindow t{};
+    tk::Timer timer(t.window, 5);
+    int ticks = 0;
+    timer.onTimer = [&] { ++ticks; };
+    EXPECT_TRUE(runUntil([&] { return ticks >= 3; }));
+    timer.setInterval(0);
+    const int stoppedAt = ticks;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_EQ(ticks, stoppedAt);
+}
+
+TEST(Timer, AHandlerThatKeepsFailingIsReportedOnceAndTheLoopGoesOn)
+{
+    CountingHost host;
+    TestWindow t{};
+    tk::Timer timer(t.window, 1);
+    int calls = 0;
+    timer.onTimer = [&] {
+        ++calls;
+        throw tk::Error(QStringLiteral("Die Bilddatei \u201EGameOver.bmp\u201C kann nicht geladen werden"));
+    };
+    EXPECT_TRUE(runUntil([&] { return calls >= 5; }));
+    EXPECT_EQ(host.errors.size(), 1u);
+}
+
+TEST(Timer, ADifferentErrorIsReportedAgain)
+{
+    CountingHost host;
+    TestWindow t{};
+    tk::Timer timer(t.window, 0);
+    QString text = QStringLiteral("eins");
+    timer.onTimer = [&] { throw tk::Error(text); };
+    timer.fire();
+    timer.fire();
+    text = QStringLiteral("zwei");
+    timer.fire();
+    EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("eins"), QStringLiteral("zwei")}));
+}
+
+TEST(Timer, NoTickRunsWhileAnErrorBoxIsOpen)
+{
+    // The error box runs a nested loop; the host fires the timer from inside it.
+    struct NestedHost : tk::DialogHost {
+        tk::Timer* timer = nullptr;
+        int boxes = 0;
+        void error(QWidget*, const QString&) override
+        {
+            ++boxes;
+            timer->fire();
+        }
+    } host;
+    tk::setDialogHost(&host);
+    TestWindow t{};
+    tk::Timer timer(t.window, 0);
+    host.timer = &timer;
+    int calls = 0;
+    timer.onTimer = [&] {
+        ++calls;
+        throw tk::Error(QString::number(calls));
+    };
+    timer.fire();
+    tk::setDialogHost(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(host.boxes, 1);
+}
+
+} // namespace

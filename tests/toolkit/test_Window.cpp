@@ -1,0 +1,133 @@
+// Windows: stacking in creation order, labels sizing themselves, the key-down event, errors in handlers.
+#include "Fixture.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Error.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using tk::Kind;
+
+// Answers every box at once and records it.
+struct RecordingHost : tk::DialogHost {
+    RecordingHost() { tk::setDialogHost(this); }
+    ~RecordingHost() override { tk::setDialogHost(nullptr); }
+    void information(QWidget*, const QString& text) override { informations.push_back(text); }
+    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void modal(tk::Window&) override { ++modals; }
+    std::vector<QString> informations, errors;
+    int modals = 0;
+};
+
+TEST(Window, LaterControlsLieOverEarlierOnes)
+{
+    TestWindow t{{.kind = Kind::Sprite, .name = "a", .left = 0, .top = 0, .width = 30, .height = 30},
+                 {.kind = Kind::Sprite, .name = "b", .left = 10, .top = 10, .width = 30, .height = 30},
+                 {.kind = Kind::Sprite, .name = "c", .left = 20, .top = 20, .width = 30, .height = 30}};
+    t.sprite("a").setPicture(filledPicture(30, 30, Qt::red));
+    t.sprite("b").setPicture(filledPicture(30, 30, Qt::green));
+    t.sprite("c").setPicture(filledPicture(30, 30, Qt::blue));
+    const QImage shown = t.render();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(15, 15), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(25, 25), QColor(Qt::blue));
+    // Moving an early control under a later one does not lift it.
+    t.sprite("a").setLeft(20);
+    t.sprite("a").setTop(20);
+    EXPECT_EQ(t.render().pixelColor(25, 25), QColor(Qt::blue));
+}
+
+TEST(Window, LabelSizesItselfToItsText)
+{
+    TestWindow t{{.kind = Kind::Label, .name = "l", .left = 4, .top = 5, .content = "1", .font = {.height = 13}}};
+    auto& label = t.window.find<tk::Label>("l");
+    const int narrow = label.width();
+    label.setText(QStringLiteral("1234567"));
+    EXPECT_GT(label.width(), 3 * narrow);
+    EXPECT_EQ(label.left(), 4);
+    EXPECT_GE(label.height(), 13);
+    label.setText(QString());
+    EXPECT_EQ(label.width(), 0);
+}
+
+TEST(Window, FindsControlsByNameAndKind)
+{
+    TestWindow t{{.kind = Kind::Label, .name = "l", .content = "x"},
+                 {.kind = Kind::Edit, .name = "e", .left = 1, .top = 2, .width = 65, .height = 21, .visible = false},
+                 {.kind = Kind::Button, .name = "b", .width = 75, .height = 25, .content = "OK"}};
+    EXPECT_EQ(t.window.find<tk::Label>("l").text(), QStringLiteral("x"));
+    EXPECT_FALSE(t.window.find<tk::EditField>("e").visible());
+    EXPECT_EQ(t.window.find<tk::EditField>("e").geometry(), QRect(1, 2, 65, 21));
+    EXPECT_EQ(t.window.find<tk::Button>("b").caption(), QStringLiteral("OK"));
+    EXPECT_THROW(t.window.find<tk::Sprite>("l"), std::logic_error);
+    EXPECT_THROW(t.window.find<tk::Label>("nope"), std::logic_error);
+}
+
+TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
+{
+    TestWindow t{};
+    std::vector<int> keys;
+    std::vector<bool> shifted;
+    t.window.onKeyDown = [&](int key, tk::ShiftState shift) {
+        keys.push_back(key);
+        shifted.push_back(shift.shift);
+    };
+    struct Press { Qt::Key key; Qt::KeyboardModifiers mods; bool repeat; };
+    const Press presses[] = {{Qt::Key_Left, Qt::NoModifier, false}, {Qt::Key_Up, Qt::ShiftModifier, false},
+                             {Qt::Key_Right, Qt::ControlModifier, true}, {Qt::Key_Down, Qt::AltModifier, true},
+                             {Qt::Key_A, Qt::NoModifier, false}, {Qt::Key_Tab, Qt::NoModifier, false},
+                             {Qt::Key_Shift, Qt::ShiftModifier, false}};
+    for (const Press& p : presses) {
+        QKeyEvent event(QEvent::KeyPress, p.key, p.mods, QString(), p.repeat);
+        QApplication::sendEvent(&t.window, &event);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{37, 38, 39, 40, 65, 9, 16}));
+    EXPECT_EQ(shifted, (std::vector<bool>{false, true, false, false, false, false, true}));
+}
+
+TEST(Window, ErrorInAKeyHandlerIsReportedAndTheNextEventIsHandled)
+{
+    RecordingHost host;
+    TestWindow t{};
+    int handled = 0;
+    t.window.onKeyDown = [&](int key, tk::ShiftState) {
+        ++handled;
+        if (key == 37)
+            throw tk::Error(QStringLiteral("Die Bilddatei fehlt"));
+    };
+    t.window.keyDown(37);
+    t.window.keyDown(38);
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("Die Bilddatei fehlt")}));
+}
+
+TEST(Window, InformationBoxGoesThroughTheHost)
+{
+    RecordingHost host;
+    tk::showInformation(nullptr, QStringLiteral("Hallo"));
+    EXPECT_EQ(host.informations, (std::vector<QString>{QStringLiteral("Hallo")}));
+}
+
+TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
+{
+    TestWindow owner{};
+    tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
+    const tk::ControlSpec controls[] = {
+        {.kind = Kind::Edit, .name = "hidden", .width = 50, .height = 20, .visible = false},
+        {.kind = Kind::Edit, .name = "shown", .top = 30, .width = 50, .height = 20},
+    };
+    second.build(controls);
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+        focused = QApplication::focusWidget();
+        second.close();
+    });
+    tk::showModal(second);
+    EXPECT_EQ(focused, &second.find<tk::EditField>("shown").widget());
+    EXPECT_FALSE(second.isVisible());
+}
+
+} // namespace
