@@ -1,0 +1,170 @@
+// A test player for the real game window: finds a way with the game's own movers, then presses the keys.
+#include "Player.h"
+
+#include "movers/UAutomotion.h"
+#include "movers/UPlayermotion.h"
+
+#include <QTimer>
+#include <cstdlib>
+#include <map>
+#include <queue>
+
+void AnsweringHost::information(QWidget*, const QString& text)
+{
+    informations.push_back(text);
+    if (duringInformation)
+        duringInformation();
+}
+
+void AnsweringHost::modal(tk::Window& window)
+{
+    ++modals;
+    if (duringModal)
+        duringModal(window);
+}
+
+void press(TFSpiel& spiel, int key, int times)
+{
+    for (int i = 0; i < times; ++i)
+        spiel.keyDown(key);
+}
+
+void tick(TFSpiel& spiel, int n)
+{
+    for (int i = 0; i < n; ++i)
+        spiel.Timer1.fire();
+}
+
+namespace {
+
+struct Place {
+    int x;
+    int y;
+    auto operator<=>(const Place&) const = default;
+};
+
+// Breadth-first search over places one step apart; step(from, d) gives the place after direction d, or
+// nothing when the step is refused. Returns the directions from start to the first goal place.
+template <class Step, class Goal>
+std::vector<int> shortestWay(Place start, Step step, Goal goal)
+{
+    std::map<Place, std::pair<Place, int>> cameFrom;
+    std::queue<Place> open;
+    open.push(start);
+    cameFrom[start] = {start, -1};
+    while (!open.empty()) {
+        const Place here = open.front();
+        open.pop();
+        for (int d = 0; d < 4; ++d) {
+            const std::optional<Place> next = step(here, d);
+            if (!next || cameFrom.contains(*next))
+                continue;
+            cameFrom[*next] = {here, d};
+            if (goal(*next)) {
+                std::vector<int> way;
+                for (Place p = *next; p != start; p = cameFrom[p].first)
+                    way.insert(way.begin(), cameFrom[p].second);
+                return way;
+            }
+            open.push(*next);
+        }
+    }
+    return {};
+}
+
+// The car's headings in clockwise order, as the right arrow turns them.
+constexpr char kClockwise[] = {'O', 'R', 'U', 'L'};
+
+int clockwiseIndex(char heading)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kClockwise[i] == heading)
+            return i;
+    return -1;
+}
+
+// Which slot the car's target point reaches, as the parking test sees it: -1 none.
+int slotNear(const TFSpiel& spiel, Place p)
+{
+    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
+        const tk::Sprite& s = spiel.Image.slot(k);
+        if (std::abs(p.x - s.left()) < 20 && std::abs(p.y - s.top()) < 20)
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool driveToFreeSlot(TFSpiel& spiel)
+{
+    TAutomotion probe(0, 0, *spiel.ISpielfeld);
+    const int step = spiel.Tempo;
+    auto move = [&](Place p, int d) -> std::optional<Place> {
+        const char heading = kClockwise[d];
+        const Place target{p.x + (heading == 'R' ? step : heading == 'L' ? -step : 0),
+                           p.y + (heading == 'U' ? step : heading == 'O' ? -step : 0)};
+        const int k = slotNear(spiel, target);
+        if (k >= 0)
+            return spiel.Image.slot(k).visible() ? std::nullopt : std::optional(target);
+        if (!probe.Weg_frei(heading, p.x, p.y, step))
+            return std::nullopt;
+        return target;
+    };
+    auto parks = [&](Place p) {
+        const int k = slotNear(spiel, p);
+        return k >= 0 && !spiel.Image.slot(k).visible();
+    };
+    const std::vector<int> way =
+        shortestWay(Place{spiel.IAuto->left(), spiel.IAuto->top()}, move, parks);
+    if (way.empty())
+        return false;
+    for (int d : way) {
+        const int turns = (d - clockwiseIndex(spiel.Richtung) + 4) % 4;
+        if (turns == 3)
+            press(spiel, kLeft);
+        else
+            press(spiel, kRight, turns);
+        press(spiel, kUp);
+    }
+    return true;
+}
+
+namespace {
+
+constexpr char kWalkLetters[] = {'L', 'U', 'R', 'D'};
+constexpr int kWalkKeys[] = {kLeft, kUp, kRight, kDown};
+
+template <class Goal>
+bool walk(TFSpiel& spiel, Goal goal)
+{
+    // The probe walks a sprite of its own, so the game's sprites are left alone.
+    tk::Window scratch(tk::WindowFrame{{0, 0}, {640, 480}, QStringLiteral("Probe"), {}}, nullptr);
+    const tk::ControlSpec controls[] = {{.kind = tk::Kind::Sprite, .name = "walker", .width = 30, .height = 30}};
+    scratch.build(controls);
+    TPlayermotion probe(0, 0, scratch.find<tk::Sprite>("walker"));
+    auto move = [&](Place p, int d) -> std::optional<Place> {
+        probe.Aussteigen(p.x, p.y);
+        probe.Gehen(kWalkLetters[d], 2);
+        const Place next{probe.GetX(), probe.GetY()};
+        return next == p ? std::nullopt : std::optional(next);
+    };
+    const std::vector<int> way = shortestWay(Place{spiel.IPlayer->left(), spiel.IPlayer->top()}, move, goal);
+    if (way.empty())
+        return false;
+    for (int d : way)
+        press(spiel, kWalkKeys[d]);
+    return true;
+}
+
+} // namespace
+
+bool walkInto(TFSpiel& spiel, QRect box)
+{
+    return walk(spiel, [&](Place p) { return box.contains(p.x, p.y); });
+}
+
+bool walkToExit(TFSpiel& spiel)
+{
+    return walk(spiel, [](Place p) { return p.x <= 10 && p.y >= 344 && p.y <= 356; });
+}

@@ -1,0 +1,46 @@
+// A test player for the real game window: finds a way with the game's own movers, then presses the keys.
+#pragma once
+
+#include "game/ULevel.h"
+#include "toolkit/Dialogs.h"
+
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+
+// Answers the game's boxes and modal windows, recording them.
+class AnsweringHost : public tk::DialogHost {
+public:
+    AnsweringHost() { tk::setDialogHost(this); }
+    ~AnsweringHost() override { tk::setDialogHost(nullptr); }
+    void information(QWidget*, const QString& text) override;
+    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void modal(tk::Window& window) override;
+
+    std::vector<QString> informations;
+    std::vector<QString> errors;
+    int modals = 0;
+    // Runs while the level-done box is open (the ticks are stopped then).
+    std::function<void()> duringInformation;
+    // Runs while the highscore window is open, before it is closed.
+    std::function<void(tk::Window&)> duringModal;
+};
+
+// Presses a key on the game window, as the keyboard would.
+void press(TFSpiel& spiel, int key, int times = 1);
+// Runs the game tick n times, as the timer would.
+void tick(TFSpiel& spiel, int n);
+
+// Drives the car into one of the free slots by the shortest way the walls and parked cars allow.
+// Returns false when there is no way (nothing is pressed then).
+bool driveToFreeSlot(TFSpiel& spiel);
+// Walks the driver on foot by the shortest way to a place inside the given box (left and top of the walker).
+bool walkInto(TFSpiel& spiel, QRect box);
+// Walks the driver onto the exit spot.
+bool walkToExit(TFSpiel& spiel);

@@ -1,0 +1,262 @@
+// The whole game in the real window under the offscreen platform: start, a level played through,
+// the next car, game over by a hit and by the end of the time, a result entered and saved.
+#include "Player.h"
+#include "support/WorkDir.h"
+
+#include "lot/ULevelGen.h"
+#include "movers/UAutomotion.h"
+#include "movers/UHarryMotion.h"
+#include "movers/UPlayermotion.h"
+#include "scores/UFHighscore.h"
+#include "scores/UPunkte.h"
+#include "scores/UStatusLeiste.h"
+#include "toolkit/Random.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage bitmap(const QString& path)
+{
+    return QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32);
+}
+
+int freeSlots(const TFSpiel& spiel)
+{
+    int free = 0;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        free += spiel.Image.slot(k).visible() ? 0 : 1;
+    return free;
+}
+
+// A game in a fresh working directory with the picture files, its random sequence pinned.
+class Game : public ::testing::Test {
+protected:
+    explicit Game(std::uint32_t seed = 1234) { tk::pinRandomSeed(seed); }
+
+    WorkDir dir;
+    AnsweringHost host;
+    std::unique_ptr<TFSpiel> spiel = std::make_unique<TFSpiel>();
+};
+
+TEST_F(Game, StartsWithTheCarAtTheStartFacingRightAndOneFreeSlot)
+{
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(spiel->IAuto->geometry(), QRect(12, 418, 30, 30));
+    EXPECT_TRUE(spiel->IAuto->visible());
+    EXPECT_EQ(spiel->IAuto->picture().convertToFormat(QImage::Format_RGB32),
+              bitmap(QStringLiteral("Autos und Figuren/R_audi.bmp")));
+    EXPECT_EQ(spiel->Richtung, 'R');
+    EXPECT_TRUE(spiel->Im_Auto);
+    EXPECT_FALSE(spiel->IPlayer->visible());
+    EXPECT_EQ(spiel->IPlayer->geometry().topLeft(), QPoint(8, 352));
+    EXPECT_FALSE(spiel->IHarrysAuto2->visible());
+    EXPECT_EQ(spiel->IHarrysAuto2->geometry().topLeft(), QPoint(-30, 424));
+    EXPECT_EQ(spiel->IHarrysAuto->geometry().topLeft(), QPoint(608, 392));
+    EXPECT_EQ(spiel->IOma->geometry().topLeft(), QPoint(608, 352));
+    EXPECT_EQ(spiel->IHarry->geometry().topLeft(), QPoint(496, 112)); // until the first tick
+    EXPECT_EQ(freeSlots(*spiel), 1);
+    EXPECT_EQ(spiel->LLevel->text(), QStringLiteral("1"));
+    EXPECT_EQ(spiel->LLeben->text(), QStringLiteral("1"));
+    EXPECT_EQ(spiel->LPunkte->text(), QStringLiteral("0"));
+    EXPECT_FALSE(spiel->IGameOver->hasPicture());
+    EXPECT_EQ(spiel->Timer1.interval(), 5);
+    EXPECT_EQ(spiel->Tempo, 5);
+    EXPECT_EQ(spiel->Autos_offen, 1);
+
+    tick(*spiel, 1);
+    EXPECT_EQ(spiel->IHarry->geometry().topLeft(), QPoint(576, 80));
+    EXPECT_EQ(spiel->LZeit->text(), QStringLiteral("3 : 00"));
+}
+
+TEST_F(Game, ArrowKeysTurnAndDriveTheCarAndTheDownArrowDoesNothing)
+{
+    press(*spiel, kUp, 3);
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(27, 418));
+    press(*spiel, kDown);
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(27, 418));
+    press(*spiel, kLeft); // facing up
+    EXPECT_EQ(spiel->Richtung, 'O');
+    EXPECT_EQ(spiel->IAuto->picture().convertToFormat(QImage::Format_RGB32),
+              bitmap(QStringLiteral("Autos und Figuren/O_audi.bmp")));
+    press(*spiel, kLeft);
+    EXPECT_EQ(spiel->Richtung, 'L');
+    press(*spiel, kUp, 10); // the frame stops the car at x 2
+    EXPECT_EQ(spiel->IAuto->left(), 2);
+    EXPECT_EQ(Automotion->GetX(), 2);
+    press(*spiel, kRight, 3);
+    EXPECT_EQ(spiel->Richtung, 'O');
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(2, 418));
+}
+
+TEST_F(Game, AWholeFirstLevelLeadsToLevelTwoWithTheTimeBonus)
+{
+    tick(*spiel, 5 * 101); // 2 : 55 on the clock, nobody near the car yet
+    ASSERT_EQ(spiel->LZeit->text(), QStringLiteral("2 : 55"));
+
+    ASSERT_TRUE(driveToFreeSlot(*spiel));
+    EXPECT_FALSE(spiel->Im_Auto);
+    EXPECT_FALSE(spiel->IAuto->visible());
+    EXPECT_TRUE(spiel->IPlayer->visible());
+    EXPECT_EQ(spiel->IPlayer->geometry().topLeft(), spiel->IAuto->geometry().topLeft());
+    EXPECT_EQ(freeSlots(*spiel), 0);
+    EXPECT_EQ(spiel->LPunkte->text(), QStringLiteral("10"));
+
+    int bonusSeenInBox = -1;
+    host.duringInformation = [&] {
+        EXPECT_EQ(spiel->Timer1.interval(), 0);
+        bonusSeenInBox = StatusLeiste->GetMinuten() * 60 + StatusLeiste->GetSekunden();
+    };
+    ASSERT_TRUE(walkToExit(*spiel));
+    EXPECT_EQ(host.informations, (std::vector<QString>{QStringLiteral("Dieses Level ist geschafft")}));
+    EXPECT_EQ(bonusSeenInBox, 175);
+
+    EXPECT_EQ(spiel->Level, 2);
+    EXPECT_EQ(spiel->Autos_pro_Level, 2);
+    EXPECT_EQ(spiel->Autos_offen, 2);
+    EXPECT_EQ(spiel->Punktestand, 185);
+    EXPECT_EQ(spiel->LPunkte->text(), QStringLiteral("185"));
+    EXPECT_EQ(spiel->LLevel->text(), QStringLiteral("2"));
+    EXPECT_EQ(freeSlots(*spiel), 2);
+    EXPECT_TRUE(spiel->Im_Auto);
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(12, 418));
+    EXPECT_FALSE(spiel->IPlayer->visible());
+    EXPECT_EQ(spiel->Timer1.interval(), 5);
+    EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(Game, TheSecondCarOfALevelStartsAgainOnTheSameLot)
+{
+    ASSERT_TRUE(driveToFreeSlot(*spiel));
+    ASSERT_TRUE(walkToExit(*spiel)); // level 2, two cars
+    ASSERT_EQ(spiel->Level, 2);
+
+    ASSERT_TRUE(driveToFreeSlot(*spiel));
+    EXPECT_EQ(freeSlots(*spiel), 1);
+    std::vector<bool> lot;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        lot.push_back(spiel->Image.slot(k).visible());
+    ASSERT_TRUE(walkToExit(*spiel));
+
+    EXPECT_EQ(host.informations.size(), 1u); // only level 1's box
+    EXPECT_EQ(spiel->Autos_offen, 1);
+    EXPECT_TRUE(spiel->Im_Auto);
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(12, 418));
+    EXPECT_EQ(spiel->Richtung, 'R');
+    EXPECT_FALSE(spiel->IPlayer->visible());
+    EXPECT_EQ(spiel->LPunkte->text(), QStringLiteral("200")); // 10 + 180 + 10
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        EXPECT_EQ(spiel->Image.slot(k).visible(), lot[static_cast<std::size_t>(k - kFirstSlot)]) << k;
+}
+
+TEST_F(Game, HarrysSecondCarEndsTheGameOfAPlayerWhoStaysAtTheStart)
+{
+    int ticks = 0;
+    while (spiel->Timer1.interval() != 0 && ticks < 2000) {
+        tick(*spiel, 1);
+        ++ticks;
+    }
+    EXPECT_GT(ticks, 712);
+    EXPECT_LT(ticks, 730);
+    EXPECT_TRUE(spiel->IHarrysAuto2->visible());
+    EXPECT_EQ(host.modals, 1);
+    EXPECT_TRUE(spiel->IGameOver->hasPicture());
+    EXPECT_EQ(spiel->IGameOver->picture().convertToFormat(QImage::Format_RGB32),
+              bitmap(QStringLiteral("GameOver.bmp")));
+    EXPECT_EQ(spiel->LLeben->text(), QStringLiteral("1"));
+
+    // Nothing moves after the game over, but the keys still drive the covered car.
+    const QRect harry = spiel->IHarry->geometry();
+    tick(*spiel, 0);
+    EXPECT_EQ(spiel->IHarry->geometry(), harry);
+    press(*spiel, kLeft);
+    press(*spiel, kUp);
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(12, 413));
+}
+
+// Parks the level's car, then walks the driver into the zebra crossing: below the rows Harry chases in,
+// above Oma's pavement and the road, so nobody can reach him there.
+void hideInTheHedge(TFSpiel& spiel)
+{
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    ASSERT_TRUE(walkInto(spiel, QRect(QPoint(136, 310), QPoint(146, 330))));
+}
+
+TEST_F(Game, TheEndOfTheTimeEndsTheGameOnceAndTheTypedNameIsSaved)
+{
+    hideInTheHedge(*spiel);
+    int ticks = 0;
+    host.duringModal = [&](tk::Window&) {
+        TFHighscore& table = *Highscore;
+        ASSERT_TRUE(table.E1Name->visible());
+        ASSERT_TRUE(table.BOK->visible());
+        table.E1Name->setText(QStringLiteral("Anna"));
+        table.BOK->click();
+    };
+    while (spiel->Timer1.interval() != 0 && ticks < 20000) {
+        tick(*spiel, 1);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 181 * 101);
+    EXPECT_EQ(host.modals, 1);
+    EXPECT_EQ(Highscore->Eintraege[0].Name, QByteArray("Anna"));
+    EXPECT_EQ(Highscore->Eintraege[0].Level, 1);
+    EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
+
+    QFile file(QStringLiteral("highscores.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 320);
+    EXPECT_EQ(bytes.left(5), QByteArray("\x04" "Anna"));
+    EXPECT_EQ(static_cast<int>(bytes[28]), 10);
+
+    // The next level's window reads the saved table.
+    TFHighscore again(spiel.get());
+    EXPECT_EQ(again.L1Name->text(), QStringLiteral("Anna"));
+}
+
+TEST_F(Game, AHitInTheTickWhoseTimeRanOutEndsTheGameOnlyOnce)
+{
+    hideInTheHedge(*spiel);
+    tick(*spiel, 181 * 101 - 1);
+    ASSERT_EQ(spiel->Timer1.interval(), 5);
+    // The driver stands on Harry on the very tick the clock runs out.
+    Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
+    tick(*spiel, 1);
+    EXPECT_EQ(host.modals, 1);
+    EXPECT_EQ(spiel->Timer1.interval(), 0);
+    EXPECT_EQ(Highscore->Eintraege[1].Score, 0); // entered once, not twice
+}
+
+TEST_F(Game, AHitAloneEndsTheGameOnce)
+{
+    hideInTheHedge(*spiel);
+    tick(*spiel, 50);
+    Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
+    tick(*spiel, 1);
+    EXPECT_EQ(host.modals, 1);
+    EXPECT_EQ(spiel->Timer1.interval(), 0);
+    EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
+}
+
+TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
+{
+    WorkDir dir;
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
+    AnsweringHost host;
+    tk::pinRandomSeed(99);
+    TFSpiel spiel;
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
+    EXPECT_FALSE(spiel.Bereit());
+    EXPECT_EQ(spiel.Timer1.interval(), 0);
+    tick(spiel, 100);
+    press(spiel, kUp, 5);
+    press(spiel, kLeft);
+    EXPECT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(8, 416));
+}
+
+} // namespace
