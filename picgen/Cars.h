@@ -1,0 +1,26 @@
+// The six car models of the slot pictures, seen from directly above, in the four headings.
+#pragma once
+
+#include <QImage>
+#include <array>
+#include <string_view>
+
+namespace picgen {
+
+// The picture files' heading letters: O nose up, U nose down, R nose right, L nose left.
+enum class Heading { Up, Down, Right, Left };
+
+// The models in the game's order; the names are those of the picture files.
+constexpr std::array<std::string_view, 6> kCarModels{
+    "audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"};
+
+constexpr int kCarSize = 30;
+
+// The colour of every car's headlamps, which marks the nose.
+constexpr QRgb kHeadlamp = qRgb(255, 244, 176);
+
+// Model `model` (an index into kCarModels) facing `heading`, 30 by 30 on white. The headings are
+// the one drawing facing up turned by quarter turns.
+QImage drawCar(std::size_t model, Heading heading);
+
+}  // namespace picgen

@@ -1,0 +1,24 @@
+// The list of pictures the build needs, by path below the output folder, and writing them all.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace picgen {
+
+struct Picture {
+    QString path;   // relative to the output folder
+    QImage image;
+};
+
+// All 27 pictures: the field and the six figures under "embedded/", the 19 car files under
+// "files/Autos und Figuren/" and "files/GameOver.bmp".
+std::vector<Picture> drawAll();
+
+// Draws every picture and saves it as BMP below `outdir`, creating folders as needed.
+// Returns the paths that could not be written; empty on success.
+QStringList writeAll(const QString& outdir);
+
+}  // namespace picgen

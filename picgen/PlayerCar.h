@@ -1,0 +1,11 @@
+// The player car as the game window first holds it: a silver car seen from above, turned at an angle.
+#pragma once
+
+#include <QImage>
+
+namespace picgen {
+
+// 30 by 30, 8-bit palette, nose to the upper right.
+QImage drawPlayerCar();
+
+}  // namespace picgen
