@@ -1,0 +1,68 @@
+// The parking-lot generator: a random car in every slot, the level's free slots chosen, the lot shown.
+#include "lot/ULevelGen.h"
+
+#include "toolkit/Random.h"
+#include "toolkit/Sprite.h"
+
+#include <cstddef>
+
+namespace {
+
+// The six models, in model-number order within each row.
+constexpr std::array<const char*, 6> kModellnamen{"audi",     "bertone_bella",    "ferrari",
+                                                  "mazda_rx7", "mercedes_a-class", "vw_beetle"};
+
+// The three rows in drawing order: top (models 1..6), middle (7..12), right column (13..18).
+struct Reihe {
+    int ersterPlatz;
+    int letzterPlatz;
+};
+constexpr std::array<Reihe, 3> kReihen{{{2, 15}, {16, 25}, {26, 29}}};
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+} // namespace
+
+TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
+{
+    // Models: each row's six picture paths, then one draw per slot of the row.
+    constexpr int modelsPerRow = static_cast<int>(kModellnamen.size());
+    for (std::size_t r = 0; r < kReihen.size(); ++r) {
+        const Reihe& reihe = kReihen[r];
+        const int firstModel = 1 + static_cast<int>(r) * modelsPerRow;
+        const QChar letter = QLatin1Char(slotLetter(reihe.ersterPlatz));
+        for (int i = 0; i < modelsPerRow; ++i)
+            Bilddateien[at(firstModel + i)] =
+                QStringLiteral("Autos und Figuren/%1_%2.bmp").arg(letter, QLatin1String(kModellnamen[at(i)]));
+        for (int k = reihe.ersterPlatz; k <= reihe.letzterPlatz; ++k)
+            Modell[at(k)] = firstModel + tk::random(modelsPerRow);
+    }
+
+    // Free slots: draw a position among the n slots still eligible, mark that slot, close the gap.
+    for (int p = kFirstSlot; p <= kLastSlot; ++p)
+        Restliste[at(p)] = p;
+    int n = kSlotCount;
+    for (int i = 0; i < Anzahl && n >= 1; ++i) {
+        const int p = kFirstSlot + tk::random(n);
+        Platz_frei[at(Restliste[at(p)])] = 1;
+        for (int q = p; q <= n; ++q)
+            Restliste[at(q)] = Restliste[at(q + 1)];
+        --n;
+    }
+
+    // Show the lot: every slot shown, every picture loaded, then the free slots hidden.
+    Platzbilder = Bilder;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        Platzbilder.slot(k).setVisible(true);
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        Platzbilder.slot(k).loadPicture(Dateiname(k));
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        if (Frei(k) == 1)
+            Platzbilder.slot(k).setVisible(false);
+}
+
+QString TLevelGen::Dateiname(int Platz) const { return Bilddateien.at(at(Modell.at(at(Platz)))); }
+
+int TLevelGen::Frei(int Platz) const { return Platz_frei.at(at(Platz)); }
+
+int TLevelGen::GetModell(int Platz) const { return Modell.at(at(Platz)); }
