@@ -38,7 +38,8 @@ public:
         figure("IHarrysAuto2", sizes.harrysAuto2);
         window.build(controls);
         for (const SlotPlace& place : kSlots)
-            platzbilder.sprites[static_cast<std::size_t>(place.number - kFirstSlot)] = &window.find<tk::Sprite>(place.name);
+            platzbilder.sprites[static_cast<std::size_t>(place.number - kFirstSlot)] =
+                &window.find<tk::Sprite>(place.name);
     }
 
     tk::Sprite& slot(int k) const { return platzbilder.slot(k); }

@@ -110,8 +110,8 @@ TEST(LevelGen, ModelsMatchTheirRows)
             const int model = gen.GetModell(k);
             EXPECT_GE(model, 1 + 6 * row) << "slot " << k;
             EXPECT_LE(model, 6 + 6 * row) << "slot " << k;
-            EXPECT_TRUE(gen.Dateiname(k).startsWith(QStringLiteral("Autos und Figuren/%1_").arg(QLatin1Char(rowLetter(k)))))
-                << "slot " << k << ": " << gen.Dateiname(k).toStdString();
+            const QString prefix = QStringLiteral("Autos und Figuren/%1_").arg(QLatin1Char(rowLetter(k)));
+            EXPECT_TRUE(gen.Dateiname(k).startsWith(prefix)) << "slot " << k << ": " << gen.Dateiname(k).toStdString();
             seen[static_cast<std::size_t>(row)].insert(model);
         }
     }
