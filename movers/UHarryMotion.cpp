@@ -1,0 +1,111 @@
+// Harry, who chases the player over the lot when near and wanders to random targets otherwise.
+#include "movers/UHarryMotion.h"
+
+#include "toolkit/Random.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double Fangweite = 100;   // chased only when nearer than this
+constexpr int FangGrenzeY = 305;    // and with a top no lower than this (not below the hedge's top)
+constexpr int FensterX = 200;       // half width of the window a wander target x is drawn from
+constexpr int FensterY = 100;       // half height of the window for y
+constexpr int Groesse = 30;
+
+// To the nearest integer, halves to the even neighbour, independent of the FPU's rounding mode.
+int Runden(double v)
+{
+    double r = std::floor(v);
+    const double rest = v - r; // exact
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(r, 2.0) != 0))
+        r += 1;
+    return static_cast<int>(r);
+}
+
+} // namespace
+
+THarryMotion::THarryMotion(int AX, int AY) { Create(AX, AY); }
+
+void THarryMotion::Create(int AX, int AY)
+{
+    ZielX = AX;
+    ZielY = AY;
+    Takt = 5;
+    Zaehler = 1;
+    X = AX;
+    Y = AY;
+    Steigung = 0;
+}
+
+int THarryMotion::GetX() const { return Runden(X); }
+int THarryMotion::GetY() const { return Runden(Y); }
+
+void THarryMotion::Verfolgen(int PX, int PY)
+{
+    if (Zaehler != Takt) {
+        ++Zaehler;
+        return;
+    }
+    const double d = std::sqrt((PX - X) * (PX - X) + (PY - Y) * (PY - Y));
+    if (d < Fangweite && PY <= FangGrenzeY) {
+        ZielX = PX;
+        ZielY = PY;
+        Schritt();
+    } else if (ZielX == Runden(X) || ZielY == Runden(Y)) {
+        // One matching coordinate ends the leg; this action is spent on drawing.
+        Neues_Ziel();
+    } else {
+        Schritt();
+    }
+    Zaehler = 1;
+}
+
+void THarryMotion::Neues_Ziel()
+{
+    // The window is 400 by 200 pixels around Harry, pushed inside x 0..610 and y 0..270.
+    do {
+        const int r1 = tk::random(2 * FensterX + 1);
+        if (X <= FensterX)
+            ZielX = r1;
+        else if (X + Groesse < 440)
+            ZielX = Runden(X - FensterX + r1);
+        else
+            ZielX = 210 + r1;
+
+        const int r2 = tk::random(2 * FensterY + 1);
+        if (Y < FensterY)
+            ZielY = r2;
+        else if (Y + Groesse <= 200)
+            ZielY = Runden(Y - FensterY + r2);
+        else
+            ZielY = 70 + r2;
+    } while (ZielX == X && ZielY == Y); // a target on Harry's exact place is no target
+}
+
+void THarryMotion::Schritt()
+{
+    const double dx = ZielX - X;
+    const double dy = ZielY - Y;
+    if (std::abs(dx) > std::abs(dy)) {
+        Steigung = (Y - ZielY) / (X - ZielX);
+        if (ZielX < X) {
+            X -= 1;
+            Y -= Steigung;
+        } else {
+            X += 1;
+            Y += Steigung;
+        }
+    } else {
+        if (dx == 0 && dy == 0)
+            return; // on the target: no step, and no division by zero
+        Steigung = (X - ZielX) / (Y - ZielY);
+        if (ZielY < Y) {
+            Y -= 1;
+            X -= Steigung;
+        } else {
+            Y += 1;
+            X += Steigung;
+        }
+    }
+}
