@@ -60,6 +60,8 @@ QImage toIndexed8(const QImage& image)
                 palette.append(colour);
     if (palette.size() > 256)
         throw std::invalid_argument("picture has more than 256 colours");
+    // A full table, so that the file is written with 8 bits per pixel; a used black comes first.
+    palette.resize(256, qRgb(0, 0, 0));
     QImage indexed(image.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
     for (int y = 0; y < image.height(); ++y)

@@ -23,7 +23,8 @@ QImage fromArt(std::span<const std::string_view> rows, std::span<const Ink> inks
 // The image turned by a quarter turn clockwise, pixel for pixel.
 QImage turnedClockwise(const QImage& image);
 
-// The same pixels as an 8-bit palette image, its palette holding exactly the colours used.
+// The same pixels as an 8-bit palette image: the colours used first in its palette, the rest of the
+// 256 entries black and unused.
 QImage toIndexed8(const QImage& image);
 
 }  // namespace picgen

@@ -10,9 +10,13 @@ namespace picgen {
 namespace {
 
 constexpr std::string_view kTitle = "GAME OVER";
-constexpr int kBlock = 12;         // screen pixels per font pixel
-constexpr int kCentreY = 250;      // the window shows rows 9 onwards
+constexpr std::string_view kSubtitle = "Das Spiel ist aus";
+constexpr int kBlock = 12;         // screen pixels per font pixel of the title
+constexpr int kSubtitleBlock = 4;
+constexpr int kTitleTop = 190;     // the window shows rows 9 to about 528
+constexpr int kSubtitleTop = 320;
 constexpr int kShadow = 6;
+constexpr QRgb kSubtitleColour = qRgb(196, 186, 236);
 
 // Top to bottom of the letters: yellow through orange to red, one colour per font row.
 constexpr std::array<QRgb, 7> kLetterRows{qRgb(255, 236, 96), qRgb(255, 212, 64), qRgb(255, 184, 40),
@@ -65,11 +69,14 @@ QImage drawGameOver()
     QImage image(kGameOverWidth, kGameOverHeight, QImage::Format_RGB32);
     sky(image);
     const int left = (kGameOverWidth - textWidth(kTitle) * kBlock) / 2;
-    const int top = kCentreY - 7 * kBlock / 2;
     forEachDot(kTitle, [&](int x, int y) {
-        fillBlock(image, left + x * kBlock + kShadow, top + y * kBlock + kShadow, kBlock, kShadowColour);
+        fillBlock(image, left + x * kBlock + kShadow, kTitleTop + y * kBlock + kShadow, kBlock, kShadowColour);
     });
-    forEachDot(kTitle, [&](int x, int y) { bevelBlock(image, left + x * kBlock, top + y * kBlock, kLetterRows[y]); });
+    forEachDot(kTitle, [&](int x, int y) { bevelBlock(image, left + x * kBlock, kTitleTop + y * kBlock, kLetterRows[y]); });
+    const int subtitleLeft = (kGameOverWidth - textWidth(kSubtitle) * kSubtitleBlock) / 2;
+    forEachDot(kSubtitle, [&](int x, int y) {
+        fillBlock(image, subtitleLeft + x * kSubtitleBlock, kSubtitleTop + y * kSubtitleBlock, kSubtitleBlock, kSubtitleColour);
+    });
     return image;
 }
 

@@ -41,12 +41,12 @@ constexpr std::array kSections{
     Section{-17, -16, 7, 2, kShade, kTailLamp}, // tail lamps
     Section{-18, -18, 5, 5, kShade, kShade},    // rear bumper
 };
-// Tyres and mirrors stand out beyond the body's sides.
+// The tyres stand out beyond the body's sides.
 struct Bump {
     int from, to;
     QRgb colour;
 };
-constexpr std::array kBumps{Bump{9, 13, kTyre}, Bump{-14, -10, kTyre}, Bump{6, 7, kOutline}};
+constexpr std::array kBumps{Bump{9, 13, kTyre}, Bump{-14, -10, kTyre}};
 
 // The colour at one grid point, or the background outside the car.
 QRgb colourAt(int along, int across)

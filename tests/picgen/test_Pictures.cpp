@@ -1,0 +1,102 @@
+// Tests of writing the pictures: every file the build expects, as real BMP files of the right depth.
+#include "picgen/Field.h"
+#include "picgen/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Expected {
+    QString path;
+    QSize size;
+    int bits;  // bits per pixel in the BMP file
+};
+
+// The files the build lists, with their sizes and depths.
+std::vector<Expected> expectedFiles()
+{
+    std::vector<Expected> files{
+        {"embedded/Spielfeld.bmp", {640, 480}, 24}, {"embedded/Auto.bmp", {30, 30}, 8},
+        {"embedded/Harry.bmp", {30, 30}, 24},       {"embedded/Oma.bmp", {30, 30}, 24},
+        {"embedded/Player.bmp", {30, 30}, 24},      {"embedded/HarrysAuto.bmp", {30, 20}, 8},
+        {"embedded/HarrysAuto2.bmp", {30, 20}, 8},  {"files/GameOver.bmp", {801, 537}, 24},
+        {"files/Autos und Figuren/L_audi.bmp", {30, 30}, 24},
+    };
+    for (const char* letter : {"O", "U", "R"})
+        for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
+            files.push_back({QStringLiteral("files/Autos und Figuren/%1_%2.bmp").arg(letter, model), {30, 30}, 24});
+    return files;
+}
+
+// The bits per pixel written in a BMP file's header.
+int bmpBits(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(30);
+    if (header.size() < 30 || !header.startsWith("BM"))
+        return -1;
+    return static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8;
+}
+
+}  // namespace
+
+TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmp)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+
+    const std::vector<Expected> expected = expectedFiles();
+    for (const Expected& file : expected) {
+        const QString path = dir.filePath(file.path);
+        ASSERT_TRUE(QFile::exists(path)) << file.path.toStdString();
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), "bmp") << file.path.toStdString();
+        EXPECT_EQ(reader.size(), file.size) << file.path.toStdString();
+        EXPECT_EQ(bmpBits(path), file.bits) << file.path.toStdString();
+    }
+    int written = 0;
+    for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++written;
+    EXPECT_EQ(written, static_cast<int>(expected.size()));
+}
+
+TEST(Pictures, FieldFileHoldsTheDrawnFieldPixelForPixel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    const QImage loaded(dir.filePath("embedded/Spielfeld.bmp"));
+    EXPECT_EQ(loaded.convertToFormat(QImage::Format_RGB32), picgen::drawField());
+}
+
+TEST(Pictures, SpriteFilesKeepAPureWhiteBottomLeftPixel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    for (const Expected& file : expectedFiles()) {
+        if (file.path.endsWith("Spielfeld.bmp") || file.path.endsWith("GameOver.bmp"))
+            continue;  // drawn opaque
+        const QImage loaded(dir.filePath(file.path));
+        EXPECT_EQ(loaded.pixel(0, loaded.height() - 1), qRgb(255, 255, 255)) << file.path.toStdString();
+    }
+}
+
+TEST(Pictures, ReportsWhatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A plain file where the output folder should be.
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(picgen::writeAll(dir.filePath("blocked")).size(), static_cast<qsizetype>(expectedFiles().size()));
+}
