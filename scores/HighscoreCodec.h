@@ -1,0 +1,37 @@
+// The byte layout of "highscores.dat" (ten 32-byte records) and the Windows-1252 text of the names.
+#pragma once
+
+#include "scores/UPunkte.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <string>
+#include <string_view>
+
+inline constexpr int kHighscorePlaetze = 10;
+inline constexpr int kHighscoreNameMax = 20;
+inline constexpr qsizetype kHighscoreRecordSize = 32;
+inline constexpr qsizetype kHighscoreFileSize = kHighscorePlaetze * kHighscoreRecordSize;
+
+using THighscoreTabelle = std::array<THighscoreEintrag, kHighscorePlaetze>;
+
+// One record: length byte, 20 name bytes, 3 gap bytes, level and score as little-endian signed 32-bit.
+// Unused name bytes and the gap are zero; a name longer than 20 bytes is cut to 20.
+QByteArray encodeHighscoreRecord(const THighscoreEintrag& eintrag);
+// Ranks 1 to 10 in order: always 320 bytes.
+QByteArray encodeHighscores(const THighscoreTabelle& tabelle);
+
+// One record from its first 32 bytes; a length above 20 counts as 20. The record must hold 32 bytes.
+THighscoreEintrag decodeHighscoreRecord(QByteArrayView record);
+// The whole records in the bytes, at most ten, into ranks 1, 2, ... in the order they come; a trailing
+// partial record is ignored and ranks without a record keep their entries. Returns the records taken.
+int decodeHighscores(QByteArrayView bytes, THighscoreTabelle& tabelle);
+
+// Text to Windows-1252 bytes, one per character; a character the code page cannot hold becomes '?'.
+std::string toWindows1252(QStringView text);
+// Windows-1252 bytes to text. The five bytes the code page leaves undefined (81, 8D, 8F, 90, 9D) become
+// the C1 control characters of the same number, so that every byte survives a round trip.
+QString fromWindows1252(std::string_view bytes);

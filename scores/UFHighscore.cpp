@@ -1,0 +1,168 @@
+// The highscore window: the ten best results, kept in "highscores.dat", and the entry of a new one.
+#include "scores/UFHighscore.h"
+
+#include "scores/FHighscoreDescription.h"
+#include "toolkit/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace {
+
+const QString kDatei = QStringLiteral("highscores.dat");
+const std::string kLeererName = "- - - - -";
+
+} // namespace
+
+TFHighscore::TFHighscore(QWidget* Owner)
+    : tk::Window(highscoreFrame(), Owner)
+{
+    build(highscoreControls());
+    LPlatz = &find<tk::Label>("LPlatz");
+    L1 = &find<tk::Label>("L1");
+    L2 = &find<tk::Label>("L2");
+    L3 = &find<tk::Label>("L3");
+    L4 = &find<tk::Label>("L4");
+    L5 = &find<tk::Label>("L5");
+    L6 = &find<tk::Label>("L6");
+    L7 = &find<tk::Label>("L7");
+    L8 = &find<tk::Label>("L8");
+    L9 = &find<tk::Label>("L9");
+    L10 = &find<tk::Label>("L10");
+    LName = &find<tk::Label>("LName");
+    L9Name = &find<tk::Label>("L9Name");
+    L8Name = &find<tk::Label>("L8Name");
+    L7Name = &find<tk::Label>("L7Name");
+    L6Name = &find<tk::Label>("L6Name");
+    L5Name = &find<tk::Label>("L5Name");
+    L4Name = &find<tk::Label>("L4Name");
+    L3Name = &find<tk::Label>("L3Name");
+    L2Name = &find<tk::Label>("L2Name");
+    L10Name = &find<tk::Label>("L10Name");
+    L1Name = &find<tk::Label>("L1Name");
+    LLevel = &find<tk::Label>("LLevel");
+    L9Level = &find<tk::Label>("L9Level");
+    L8Level = &find<tk::Label>("L8Level");
+    L7Level = &find<tk::Label>("L7Level");
+    L6Level = &find<tk::Label>("L6Level");
+    L5Level = &find<tk::Label>("L5Level");
+    L4Level = &find<tk::Label>("L4Level");
+    L3Level = &find<tk::Label>("L3Level");
+    L2Level = &find<tk::Label>("L2Level");
+    L10Level = &find<tk::Label>("L10Level");
+    L1Level = &find<tk::Label>("L1Level");
+    LScore = &find<tk::Label>("LScore");
+    L9Score = &find<tk::Label>("L9Score");
+    L8Score = &find<tk::Label>("L8Score");
+    L7Score = &find<tk::Label>("L7Score");
+    L6Score = &find<tk::Label>("L6Score");
+    L5Score = &find<tk::Label>("L5Score");
+    L3Score = &find<tk::Label>("L3Score");
+    L10Score = &find<tk::Label>("L10Score");
+    L1Score = &find<tk::Label>("L1Score");
+    L4Score = &find<tk::Label>("L4Score");
+    L2Score = &find<tk::Label>("L2Score");
+    E1Name = &find<tk::EditField>("E1Name");
+    E2Name = &find<tk::EditField>("E2Name");
+    E5Name = &find<tk::EditField>("E5Name");
+    E4Name = &find<tk::EditField>("E4Name");
+    E3name = &find<tk::EditField>("E3name");
+    E6Name = &find<tk::EditField>("E6Name");
+    E7Name = &find<tk::EditField>("E7Name");
+    E8Name = &find<tk::EditField>("E8Name");
+    E9Name = &find<tk::EditField>("E9Name");
+    E10Name = &find<tk::EditField>("E10Name");
+    BOK = &find<tk::Button>("BOK");
+
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        const THighscoreZeile& namen = kHighscoreZeilen[i];
+        Zeilen[i] = {&find<tk::Label>(namen.name), &find<tk::Label>(namen.level), &find<tk::Label>(namen.score),
+                     &find<tk::EditField>(namen.edit)};
+    }
+
+    BOK->onClick = [this] { BOKClick(&BOK->widget()); };
+    tk::guarded(this, [this] { FormCreate(this); });
+}
+
+void TFHighscore::FormCreate(QObject* /*Sender*/)
+{
+    Eintraege.fill({.Name = kLeererName, .Level = 0, .Score = 0});
+    Score_Laden();
+    Labels_schreiben();
+}
+
+void TFHighscore::Score_Laden()
+{
+    // Only a plain file is read: a directory or a pipe of that name counts as a file that cannot be opened.
+    if (!QFileInfo(kDatei).isFile())
+        return;
+    QFile datei(kDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    // Ten records at most; a failed read yields no bytes, a short one only its whole records.
+    const QByteArray bytes = datei.read(kHighscoreFileSize);
+    decodeHighscores(bytes, Eintraege);
+}
+
+void TFHighscore::Score_Speichern()
+{
+    // The new table goes to a temporary file that replaces the old one only once it is complete.
+    QSaveFile datei(kDatei);
+    if (!datei.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray bytes = encodeHighscores(Eintraege);
+    // commit() does not notice a buffered write that falls short at its final flush (a full disk, a
+    // size limit) and would put a cut file in place; so flush first and give up when that fails.
+    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
+        datei.cancelWriting();
+        return;
+    }
+    datei.commit();
+}
+
+void TFHighscore::Labels_schreiben()
+{
+    for (int platz = 1; platz <= kHighscorePlaetze; ++platz) {
+        const THighscoreEintrag& eintrag = Eintraege[static_cast<std::size_t>(platz - 1)];
+        NameLabel(platz).setText(fromWindows1252(eintrag.Name));
+        LevelLabel(platz).setText(QString::number(eintrag.Level));
+        ScoreLabel(platz).setText(QString::number(eintrag.Score));
+    }
+}
+
+void TFHighscore::Eintragen(int Level, int Score)
+{
+    if (Score <= 0)
+        return;
+    // The first rank with a lower score; an equal score keeps its place above the new one.
+    int platz = 1;
+    while (platz <= kHighscorePlaetze && Eintraege[static_cast<std::size_t>(platz - 1)].Score >= Score)
+        ++platz;
+    if (platz > kHighscorePlaetze)
+        return;
+    for (int r = kHighscorePlaetze; r > platz; --r)
+        Eintraege[static_cast<std::size_t>(r - 1)] = Eintraege[static_cast<std::size_t>(r - 2)];
+    // The name stays the former holder's until the player confirms one.
+    THighscoreEintrag& neu = Eintraege[static_cast<std::size_t>(platz - 1)];
+    neu.Level = Level;
+    neu.Score = Score;
+    Labels_schreiben();
+    NameEdit(platz).setVisible(true);
+    BOK->setVisible(true);
+    Neuer_Platz = platz;
+}
+
+void TFHighscore::BOKClick(QObject* /*Sender*/)
+{
+    if (Neuer_Platz >= 1 && Neuer_Platz <= kHighscorePlaetze) {
+        THighscoreEintrag& eintrag = Eintraege[static_cast<std::size_t>(Neuer_Platz - 1)];
+        eintrag.Name = toWindows1252(NameEdit(Neuer_Platz).text()).substr(0, kHighscoreNameMax);
+        NameLabel(Neuer_Platz).setText(fromWindows1252(eintrag.Name));
+    }
+    for (int platz = 1; platz <= kHighscorePlaetze; ++platz)
+        NameEdit(platz).setVisible(false);
+    BOK->setVisible(false);
+    Score_Speichern();
+}

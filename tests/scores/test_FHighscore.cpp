@@ -1,0 +1,421 @@
+// Tests of TFHighscore: its layout, loading and saving "highscores.dat", entering a result, the OK button.
+#include "scores/HighscoreCodec.h"
+#include "scores/UFHighscore.h"
+#include "support/WorkDir.h"
+#include "toolkit/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kDatei = QStringLiteral("highscores.dat");
+const std::string kLeer = "- - - - -";
+
+QByteArray defaultRecord()
+{
+    return QByteArray::fromHex("092d202d202d202d202d") + QByteArray(22, '\0');
+}
+
+QByteArray readFile()
+{
+    QFile f(kDatei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray& bytes)
+{
+    QFile f(kDatei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Records "N1", "N2", ... with level r and the given scores.
+QByteArray table(const std::vector<int>& scores)
+{
+    QByteArray out;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        out += encodeHighscoreRecord({.Name = "N" + std::to_string(i + 1), .Level = static_cast<int>(i + 1),
+                                      .Score = scores[i]});
+    return out;
+}
+
+class FHighscoreTest : public ::testing::Test {
+protected:
+    FHighscoreTest() : work(false) {}
+
+    // A fresh window, as the level set-up makes one, reading the file that lies there now.
+    TFHighscore& open()
+    {
+        window = std::make_unique<TFHighscore>(&owner);
+        return *window;
+    }
+
+    void expectRow(const TFHighscore& h, int platz, const std::string& name, int level, int score)
+    {
+        const THighscoreEintrag& e = h.Eintraege[static_cast<std::size_t>(platz - 1)];
+        EXPECT_EQ(e, (THighscoreEintrag{name, level, score})) << "rank " << platz;
+        EXPECT_EQ(h.NameLabel(platz).text(), fromWindows1252(name)) << "rank " << platz;
+        EXPECT_EQ(h.LevelLabel(platz).text(), QString::number(level)) << "rank " << platz;
+        EXPECT_EQ(h.ScoreLabel(platz).text(), QString::number(score)) << "rank " << platz;
+    }
+
+    int shownEdits(const TFHighscore& h)
+    {
+        int shown = 0;
+        for (int platz = 1; platz <= 10; ++platz)
+            shown += h.NameEdit(platz).visible() ? 1 : 0;
+        return shown;
+    }
+
+    WorkDir work;
+    QWidget owner;
+    std::unique_ptr<TFHighscore> window;
+};
+
+// Answers the modal show: once the window's own loop runs, notes where the keyboard is and closes the window.
+class ClosingHost : public tk::DialogHost {
+public:
+    void modal(tk::Window& w) override
+    {
+        QTimer::singleShot(0, &w, [this, &w] {
+            QCoreApplication::processEvents(); // lets the window's activation arrive
+            focused = QApplication::focusWidget();
+            windowFocus = w.focusWidget();
+            w.close();
+        });
+        w.runModal();
+        ++shows;
+    }
+
+    QWidget* focused = nullptr;
+    QWidget* windowFocus = nullptr;
+    int shows = 0;
+};
+
+} // namespace
+
+TEST_F(FHighscoreTest, LayoutPlacesControlsAsDrawn)
+{
+    TFHighscore& h = open();
+    EXPECT_EQ(h.windowTitle(), "Highscores");
+    EXPECT_EQ(h.size(), QSize(346, 270));
+    EXPECT_FALSE(h.isVisible());
+
+    struct LabelCase {
+        tk::Label* label;
+        int left, top;
+        const char* text;
+    };
+    const LabelCase labels[] = {
+        {h.LPlatz, 32, 16, "Platz"}, {h.LName, 72, 16, "Name"}, {h.LLevel, 176, 16, "Level"},
+        {h.LScore, 240, 16, "Score"}, {h.L1, 40, 48, "1"}, {h.L3, 40, 80, "3"}, {h.L10, 40, 192, "10"},
+        {h.L1Name, 80, 48, nullptr}, {h.L7Level, 184, 144, nullptr}, {h.L10Score, 248, 192, nullptr},
+    };
+    for (const LabelCase& c : labels) {
+        EXPECT_EQ(c.label->left(), c.left) << c.left << "," << c.top;
+        EXPECT_EQ(c.label->top(), c.top) << c.left << "," << c.top;
+        if (c.text) {
+            EXPECT_EQ(c.label->text(), c.text);
+        }
+    }
+
+    EXPECT_EQ(&h.find<tk::EditField>("E3name"), h.E3name);
+    EXPECT_THROW(h.find<tk::EditField>("E3Name"), std::logic_error);
+    EXPECT_EQ(&h.NameEdit(3), h.E3name);
+    EXPECT_EQ(h.E3name->geometry(), QRect(72, 80, 65, 21));
+    EXPECT_EQ(h.E1Name->geometry(), QRect(72, 48, 65, 21));
+    EXPECT_EQ(h.E10Name->geometry(), QRect(72, 192, 65, 16));
+    EXPECT_EQ(shownEdits(h), 0);
+    for (int platz = 1; platz <= 10; ++platz)
+        EXPECT_TRUE(h.NameEdit(platz).text().isEmpty());
+
+    EXPECT_EQ(h.BOK->widget().geometry(), QRect(136, 224, 75, 25));
+    EXPECT_EQ(h.BOK->caption(), "OK");
+    EXPECT_FALSE(h.BOK->visible());
+    EXPECT_FALSE(h.BOK->widget().isDefault());
+    EXPECT_FALSE(h.BOK->widget().autoDefault());
+}
+
+// Tab order: E1Name, E2Name, E5Name, E4Name, E3name, E6Name..E10Name, BOK.
+TEST_F(FHighscoreTest, TabOrderFollowsTheLayout)
+{
+    TFHighscore& h = open();
+    const std::vector<QWidget*> expected = {
+        &h.E1Name->widget(), &h.E2Name->widget(), &h.E5Name->widget(), &h.E4Name->widget(),
+        &h.E3name->widget(), &h.E6Name->widget(), &h.E7Name->widget(), &h.E8Name->widget(),
+        &h.E9Name->widget(), &h.E10Name->widget(), &h.BOK->widget(),
+    };
+    std::vector<QWidget*> chain;
+    for (QWidget* w = h.nextInFocusChain(); w && w != &h; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.push_back(w);
+        ASSERT_LT(chain.size(), 50u);
+    }
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(FHighscoreTest, WithoutAFileEveryRowShowsTheDefaultEntry)
+{
+    TFHighscore& h = open();
+    for (int platz = 1; platz <= 10; ++platz)
+        expectRow(h, platz, kLeer, 0, 0);
+    EXPECT_EQ(h.Neuer_Platz, 0);
+    EXPECT_FALSE(QFile::exists(kDatei)); // creating the window writes nothing
+}
+
+// Whole records fill ranks 1, 2, ... in file order; the rest keep the defaults.
+TEST_F(FHighscoreTest, LoadTakesWholeRecordsOnlyAndAtMostTen)
+{
+    struct Case {
+        QByteArray bytes;
+        int filled;
+    };
+    const std::vector<int> twelve = {5, 7, 3, 9, 1, 8, 2, 6, 4, 10, 11, 12}; // unsorted on purpose
+    const Case cases[] = {
+        {QByteArray(), 0},
+        {table({5}).left(31), 0},
+        {table({5, 7, 3}), 3},
+        {table({5, 7, 3, 9}).left(100), 3},
+        {table(twelve).left(320), 10},
+        {table(twelve).left(11 * 32), 10},
+        {table(twelve) + "xyz", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
+        writeFile(c.bytes);
+        TFHighscore& h = open();
+        for (int platz = 1; platz <= 10; ++platz) {
+            if (platz <= c.filled)
+                expectRow(h, platz, "N" + std::to_string(platz), platz, twelve[static_cast<std::size_t>(platz - 1)]);
+            else
+                expectRow(h, platz, kLeer, 0, 0);
+        }
+    }
+}
+
+// Eleven records or more: the first ten are taken and the next save writes exactly those ten.
+TEST_F(FHighscoreTest, LongerFileIsSavedBackAsTenRecords)
+{
+    const QByteArray eleven = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
+    writeFile(eleven);
+    TFHighscore& h = open();
+    h.Score_Speichern();
+    EXPECT_EQ(readFile(), eleven.left(320));
+}
+
+// Random content never stops the game: levels and scores are used unchecked, names cut to 20, no re-sort.
+TEST_F(FHighscoreTest, RandomBytesAreReadAsTheyStand)
+{
+    std::mt19937 rng(7u);
+    for (int round = 0; round < 20; ++round) {
+        QByteArray bytes(static_cast<qsizetype>(rng() % 700), '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(rng() & 0xFF);
+        writeFile(bytes);
+        TFHighscore& h = open();
+        THighscoreTabelle expected;
+        expected.fill({.Name = kLeer, .Level = 0, .Score = 0});
+        decodeHighscores(bytes, expected);
+        EXPECT_EQ(h.Eintraege, expected) << bytes.size() << " bytes";
+        for (int platz = 1; platz <= 10; ++platz) {
+            EXPECT_LE(h.Eintraege[static_cast<std::size_t>(platz - 1)].Name.size(), 20u);
+            EXPECT_EQ(h.ScoreLabel(platz).text(), QString::number(expected[static_cast<std::size_t>(platz - 1)].Score));
+        }
+    }
+}
+
+// A directory of that name is no table: the defaults stay, and a save fails quietly and keeps the entry.
+TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
+{
+    ASSERT_TRUE(QDir().mkdir(kDatei));
+    TFHighscore& h = open();
+    for (int platz = 1; platz <= 10; ++platz)
+        expectRow(h, platz, kLeer, 0, 0);
+
+    h.Eintragen(2, 40);
+    h.E1Name->setText("Anna");
+    h.BOK->click();
+    expectRow(h, 1, "Anna", 2, 40);
+    EXPECT_FALSE(h.BOK->visible());
+    EXPECT_TRUE(QFileInfo(kDatei).isDir());
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{kDatei}); // no temporary file left behind
+}
+
+// A save that cannot be completed (here: the file size limit cuts the write) leaves the old file whole.
+TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
+{
+    const QByteArray old = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+    writeFile(old);
+    TFHighscore& h = open();
+    h.Eintragen(9, 95);
+    h.E2Name->setText("Neu");
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    h.BOK->click();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(readFile(), old);
+    expectRow(h, 2, "Neu", 9, 95);
+    expectRow(h, 3, "N2", 2, 90);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{kDatei});
+
+    h.Score_Speichern(); // with room again the same table is written
+    EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+}
+
+// The first lower score takes the rank; equal scores stay above; entries move down whole; the name of the
+// found rank stays until OK.
+TEST_F(FHighscoreTest, EintragenPlacesTheResultBelowEqualScores)
+{
+    struct Case {
+        int score;
+        int platz; // 0: not entered
+        std::vector<std::string> names;
+        std::vector<int> scores;
+    };
+    const std::vector<std::string> oldNames = {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"};
+    const std::vector<int> oldScores = {100, 90, 90, 80, 70, 60, 50, 40, 30, 20};
+    const Case cases[] = {
+        {90, 4, {"N1", "N2", "N3", "N4", "N4", "N5", "N6", "N7", "N8", "N9"},
+         {100, 90, 90, 90, 80, 70, 60, 50, 40, 30}},
+        {91, 2, {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+         {100, 91, 90, 90, 80, 70, 60, 50, 40, 30}},
+        {101, 1, {"N1", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+         {101, 100, 90, 90, 80, 70, 60, 50, 40, 30}},
+        {100, 2, {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+         {100, 100, 90, 90, 80, 70, 60, 50, 40, 30}},
+        {21, 10, oldNames, {100, 90, 90, 80, 70, 60, 50, 40, 30, 21}},
+        {20, 0, oldNames, oldScores},
+        {5, 0, oldNames, oldScores},
+        {0, 0, oldNames, oldScores},
+        {-7, 0, oldNames, oldScores},
+    };
+    const QByteArray file = table(oldScores);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "score " << c.score);
+        writeFile(file);
+        TFHighscore& h = open();
+        h.Eintragen(42, c.score);
+        for (int platz = 1; platz <= 10; ++platz) {
+            const auto i = static_cast<std::size_t>(platz - 1);
+            const int level = platz == c.platz ? 42 : std::stoi(c.names[i].substr(1));
+            expectRow(h, platz, c.names[i], level, c.scores[i]);
+            EXPECT_EQ(h.NameEdit(platz).visible(), platz == c.platz) << "rank " << platz;
+        }
+        EXPECT_EQ(h.BOK->visible(), c.platz != 0);
+        EXPECT_EQ(h.Neuer_Platz, c.platz);
+        EXPECT_EQ(readFile(), file); // entering alone saves nothing
+    }
+}
+
+// OK stores at most 20 characters, hides the fields and the button, saves, and leaves the window open.
+TEST_F(FHighscoreTest, OkStoresTheFirstTwentyCharactersAndSaves)
+{
+    struct Case {
+        QString typed;
+        std::string stored;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+        {"", "", ""},
+        {"Max99", "Max99", "Max99"},
+        {QStringLiteral("J\u00FCrgen\u20AC\u65E5"), "J\xFCrgen\x80?", QStringLiteral("J\u00FCrgen\u20AC?")},
+        {QStringLiteral("\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5"
+                        "\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5\u65E5"),
+         std::string(20, '?'), QString(20, '?')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed " << c.typed.toStdString());
+        QFile::remove(kDatei);
+        TFHighscore& h = open();
+        h.show();
+        h.Eintragen(3, 50);
+        ASSERT_EQ(h.Neuer_Platz, 1);
+        h.E1Name->setText(c.typed);
+        h.BOK->click();
+        expectRow(h, 1, c.stored, 3, 50);
+        EXPECT_EQ(h.L1Name->text(), c.shown);
+        EXPECT_EQ(shownEdits(h), 0);
+        EXPECT_FALSE(h.BOK->visible());
+        EXPECT_TRUE(h.isVisible());
+        EXPECT_EQ(h.Neuer_Platz, 1);
+        const QByteArray saved = readFile();
+        ASSERT_EQ(saved.size(), 320);
+        EXPECT_EQ(static_cast<unsigned char>(saved[0]), c.stored.size());
+        EXPECT_EQ(saved.mid(1, static_cast<qsizetype>(c.stored.size())), QByteArray::fromStdString(c.stored));
+        h.hide();
+    }
+}
+
+// After the first game without a file: 320 bytes, the new result first, then nine default records.
+TEST_F(FHighscoreTest, FirstSaveWritesTheNewResultAndNineDefaults)
+{
+    TFHighscore& h = open();
+    h.Eintragen(3, 120);
+    h.E1Name->setText("Anna");
+    h.BOK->click();
+    const QByteArray expected = QByteArray::fromHex("04416e6e61") + QByteArray(19, '\0') +
+                                QByteArray::fromHex("03000000" "78000000");
+    const QByteArray saved = readFile();
+    ASSERT_EQ(saved.size(), 320);
+    EXPECT_EQ(saved.left(32), expected);
+    for (int platz = 2; platz <= 10; ++platz)
+        EXPECT_EQ(saved.mid(32 * (platz - 1), 32), defaultRecord()) << "rank " << platz;
+
+    // A window of the next level reads it back as it was shown.
+    TFHighscore& next = open();
+    expectRow(next, 1, "Anna", 3, 120);
+    expectRow(next, 2, kLeer, 0, 0);
+}
+
+// Closed without OK: the table of this window holds the result under the former name, the file is unchanged.
+TEST_F(FHighscoreTest, ClosingWithoutOkKeepsTheFile)
+{
+    const QByteArray file = table({100, 90, 90, 80, 70, 60, 50, 40, 30, 20});
+    writeFile(file);
+    TFHighscore& h = open();
+    h.Eintragen(5, 90);
+    ClosingHost host;
+    tk::setDialogHost(&host);
+    tk::showModal(h);
+    tk::setDialogHost(nullptr);
+    EXPECT_EQ(host.shows, 1);
+    expectRow(h, 4, "N4", 5, 90);
+    EXPECT_EQ(readFile(), file);
+}
+
+// Opened modally, the keyboard goes to the name field that Eintragen showed.
+TEST_F(FHighscoreTest, ModalShowPutsTheFocusOnTheShownNameField)
+{
+    writeFile(table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
+    TFHighscore& h = open();
+    h.Eintragen(6, 65); // rank 5: third in tab order, behind two hidden fields
+    ASSERT_TRUE(h.E5Name->visible());
+    ClosingHost host;
+    tk::setDialogHost(&host);
+    tk::showModal(h);
+    tk::setDialogHost(nullptr);
+    EXPECT_EQ(host.shows, 1);
+    EXPECT_EQ(host.windowFocus, &h.E5Name->widget());
+    EXPECT_EQ(host.focused, &h.E5Name->widget());
+    EXPECT_FALSE(h.isVisible()); // closed by its close box, the show returned
+}
