@@ -11,6 +11,6 @@ int main(int argc, char** argv)
         return 1;
     }
     tk::Application app(argc, argv);
-    TFSpiel FSpiel;
-    return app.run(FSpiel);
+    TFSpiel window; // becomes FSpiel, the main window
+    return app.run(window);
 }

@@ -86,7 +86,7 @@ TEST_F(Game, ArrowKeysTurnAndDriveTheCarAndTheDownArrowDoesNothing)
     press(*spiel, kUp, 10); // the frame stops the car at x 2
     EXPECT_EQ(spiel->IAuto->left(), 2);
     EXPECT_EQ(Automotion->GetX(), 2);
-    press(*spiel, kRight, 3);
+    press(*spiel, kRight); // a turn moves nothing, also against the frame
     EXPECT_EQ(spiel->Richtung, 'O');
     EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(2, 418));
 }
@@ -201,7 +201,7 @@ TEST_F(Game, TheEndOfTheTimeEndsTheGameOnceAndTheTypedNameIsSaved)
     }
     EXPECT_EQ(ticks, 181 * 101);
     EXPECT_EQ(host.modals, 1);
-    EXPECT_EQ(Highscore->Eintraege[0].Name, QByteArray("Anna"));
+    EXPECT_EQ(Highscore->Eintraege[0].Name, "Anna");
     EXPECT_EQ(Highscore->Eintraege[0].Level, 1);
     EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
 
