@@ -15,6 +15,7 @@
 #include <random>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,6 +251,15 @@ TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
     EXPECT_TRUE(QFileInfo(kDatei).isDir());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{kDatei}); // no temporary file left behind
+}
+
+// A pipe of that name would block a reader for good; it counts as a file that cannot be opened.
+TEST_F(FHighscoreTest, PipeOfThatNameIsNotRead)
+{
+    ASSERT_EQ(mkfifo(qPrintable(work.file(kDatei)), 0600), 0);
+    TFHighscore& h = open();
+    for (int platz = 1; platz <= 10; ++platz)
+        expectRow(h, platz, kLeer, 0, 0);
 }
 
 // A save that cannot be completed (here: the file size limit cuts the write) leaves the old file whole.
