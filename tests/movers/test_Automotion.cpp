@@ -175,9 +175,9 @@ TEST(Automotion, OutsideThePictureIsFree)
 TEST(Automotion, WegFreiUsesTheGivenBox)
 {
     Feld feld;
-    feld.weiss({{235, 202}});
+    feld.weiss({{55, 22}});
     TAutomotion auto_(100, 100, feld.sprite());
-    EXPECT_FALSE(auto_.Weg_frei('R', 200, 200, 5));
+    EXPECT_FALSE(auto_.Weg_frei('R', 20, 20, 5));
     EXPECT_TRUE(auto_.Weg_frei('R', 100, 100, 5));
 }
 
