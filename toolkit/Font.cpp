@@ -3,12 +3,12 @@
 
 namespace tk {
 
-QFont makeFont(FontSpec spec)
+QFont makeFont(FontSpec wanted)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(spec.height);
-    font.setBold(spec.bold);
+    font.setPixelSize(wanted.height);
+    font.setBold(wanted.bold);
     return font;
 }
 

@@ -11,6 +11,6 @@ struct FontSpec {
 };
 
 // Liberation Sans where installed, else the platform's nearest sans-serif face.
-QFont makeFont(FontSpec spec);
+QFont makeFont(FontSpec wanted);
 
 } // namespace tk
