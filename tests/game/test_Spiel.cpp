@@ -76,6 +76,15 @@ TEST_F(Game, ArrowKeysTurnAndDriveTheCarAndTheDownArrowDoesNothing)
     press(*spiel, kUp, 3);
     EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(27, 418));
     press(*spiel, kDown);
+    press(*spiel, 'A');
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(27, 418));
+    spiel->keyDown(kUp, tk::ShiftState{.shift = true, .ctrl = true, .alt = true}); // modifiers are ignored
+    EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(32, 418));
+    press(*spiel, kLeft); // back to the place the rest of this test expects
+    press(*spiel, kLeft);
+    press(*spiel, kUp);
+    press(*spiel, kRight);
+    press(*spiel, kRight);
     EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(27, 418));
     press(*spiel, kLeft); // facing up
     EXPECT_EQ(spiel->Richtung, 'O');
