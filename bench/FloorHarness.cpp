@@ -1,0 +1,82 @@
+// The floor for the play harness: a bare Qt window with the game's 5 ms timer, moving one 30 x 30 box per tick.
+#include "Measure.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The game window's client size and place, so that both have the same area to keep and paint.
+constexpr QSize kClient{803, 528};
+constexpr QPoint kPlace{310, 176};
+constexpr int kBox = 30;
+
+class Floor : public QWidget {
+public:
+    Floor()
+    {
+        setBackgroundRole(QPalette::Button);
+        setAutoFillBackground(true);
+        resize(kClient);
+        move(kPlace);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start(5);
+    }
+
+    std::function<void()> onTick;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(box_, Qt::darkRed);
+    }
+
+private:
+    void tick()
+    {
+        if (onTick)
+            onTick();
+        const QRect old = box_;
+        box_.moveLeft(box_.left() + 1 >= kClient.width() ? 0 : box_.left() + 1);
+        update(old);
+        update(box_);
+    }
+
+    QTimer timer_;
+    QRect box_{0, 200, kBox, kBox};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::markStart();
+    double seconds = 20;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atof(argv[i + 1]);
+
+    // The same application set-up as the game's.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(argc, argv);
+    Floor floor;
+    // The span starts after the first frame and ends on the first tick past its length, as the game's does.
+    bench::Probe probe(floor, [&probe] { probe.begin(); });
+    bool done = false;
+    floor.onTick = [&] {
+        if (probe.tick(seconds) && !done) {
+            done = true;
+            bench::report(QStringLiteral("floor"), probe.end());
+            QCoreApplication::quit();
+        }
+    };
+    floor.show();
+    floor.activateWindow();
+    return app.exec();
+}

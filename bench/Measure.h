@@ -1,0 +1,61 @@
+// Whole-process figures of a ticking window: ticks delivered, CPU per second, peak memory, first frame.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+class QWidget;
+
+namespace bench {
+
+// Call on main's first line: the start that the first frame is timed from.
+void markStart();
+
+struct Figures {
+    double seconds = 0;      // wall time of the measured span
+    long ticks = 0;          // ticks delivered in it
+    double cpuSeconds = 0;   // user + system CPU of the whole process in it
+    long peakKb = 0;         // peak resident memory of the process so far
+    double firstFrameMs = 0; // from markStart to the end of the window's first paint
+    long paints = 0;         // paint events of the window in the span
+};
+
+// Watches one window: times its first completed paint, counts its paints and the ticks it is told of.
+class Probe : public QObject {
+public:
+    // firstFrame runs once, from the event loop, after the first paint has completed.
+    Probe(QWidget& window, std::function<void()> firstFrame);
+
+    // Starts the measured span.
+    void begin();
+    // Counts a tick; true once the span has lasted the given seconds.
+    bool tick(double seconds)
+    {
+        ++ticks_;
+        return spanStarted_ && std::chrono::steady_clock::now() - spanStart_ >= std::chrono::duration<double>(seconds);
+    }
+    Figures end() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& window_;
+    std::function<void()> firstFrame_;
+    double firstFrameMs_ = -1;
+    long ticks_ = 0;
+    long paints_ = 0;
+    bool spanStarted_ = false;
+    std::chrono::steady_clock::time_point spanStart_;
+    double cpuStart_ = 0;
+};
+
+// One line for run.sh: "RESULT name=... key=value ...".
+void report(const QString& name, const Figures& figures, const QString& extra = {});
+
+// The platform the process runs on, for the report ("xcb", "offscreen").
+QString platformName();
+
+} // namespace bench
