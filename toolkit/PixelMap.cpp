@@ -1,23 +1,19 @@
-// A plain copy of a picture's pixels as 24-bit colours, red in the low byte.
+// A picture's pixels as 24-bit colours, read straight from the picture's own memory.
 #include "toolkit/PixelMap.h"
-
-#include <QImage>
 
 namespace tk {
 
 PixelMap::PixelMap(const QImage& picture)
     : width_(picture.width()), height_(picture.height())
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    colours_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < width_; ++x) {
-            const QRgb p = line[x];
-            colours_.push_back(static_cast<Colour>(qRed(p)) | static_cast<Colour>(qGreen(p)) << 8
-                               | static_cast<Colour>(qBlue(p)) << 16);
-        }
-    }
+    if (picture.isNull())
+        return;
+    const QImage::Format format = picture.format();
+    picture_ = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                   ? picture
+                   : picture.convertToFormat(QImage::Format_RGB32);
+    pixels_ = reinterpret_cast<const std::uint32_t*>(picture_.constBits());
+    stride_ = static_cast<std::size_t>(picture_.bytesPerLine()) / sizeof(std::uint32_t);
 }
 
 } // namespace tk

@@ -1,10 +1,9 @@
-// A plain copy of a picture's pixels as 24-bit colours, red in the low byte, for fast reads.
+// A picture's pixels as 24-bit colours, red in the low byte, read straight from the picture's own memory.
 #pragma once
 
+#include <QImage>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-class QImage;
 
 namespace tk {
 
@@ -16,6 +15,7 @@ inline constexpr Colour kNoColour = 0xFFFFFFFFu;
 class PixelMap {
 public:
     PixelMap() = default;
+    // Shares the picture's pixels when they are 32-bit already (no copy), else keeps one 32-bit copy.
     explicit PixelMap(const QImage& picture);
 
     int width() const { return width_; }
@@ -25,13 +25,17 @@ public:
     {
         if (x < 0 || y < 0 || x >= width_ || y >= height_)
             return kNoColour;
-        return colours_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x)];
+        // 0xAARRGGBB in memory order to 0xBBGGRR.
+        return (p >> 16 & 0xFFu) | (p & 0xFF00u) | (p & 0xFFu) << 16;
     }
 
 private:
+    QImage picture_; // keeps the pixels alive; never written, so never detached
+    const std::uint32_t* pixels_ = nullptr;
+    std::size_t stride_ = 0; // pixels per line
     int width_ = 0;
     int height_ = 0;
-    std::vector<Colour> colours_;
 };
 
 } // namespace tk

@@ -28,6 +28,14 @@ QImage keyedOut(const QImage& picture)
 
 } // namespace
 
+QImage readBitmap(const QString& path)
+{
+    QImageReader reader(path, "bmp");
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 Sprite::Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look)
     : Item(owner, geometry, visible), look_(look)
 {
@@ -36,9 +44,7 @@ Sprite::Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look)
 void Sprite::loadPicture(const QString& path)
 {
     const QString file = QDir::fromNativeSeparators(path);
-    QImageReader reader(file, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QImage picture = reader.read();
+    const QImage picture = readBitmap(file);
     if (picture.isNull()) {
         const QString why = QFileInfo(file).isFile() ? QStringLiteral("sie ist keine lesbare Bitmap")
                                                      : QStringLiteral("sie fehlt");

@@ -15,6 +15,10 @@ struct SpriteLook {
     bool transparent = false; // the colour of the picture's bottom-left pixel is not drawn
 };
 
+// Reads a bitmap file or an embedded bitmap (":/..."). Only the BMP reader is asked: no image plugins are
+// loaded and probed for it. A null picture when it cannot be read.
+QImage readBitmap(const QString& path);
+
 class Sprite final : public Item {
 public:
     Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look);
