@@ -134,4 +134,22 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
     EXPECT_FALSE(second.isVisible());
 }
 
+TEST(Window, ClosingTheMainWindowEndsTheProgramsLoopAlsoFromInsideAModalWindow)
+{
+    TestWindow main{};
+    tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &main.window);
+    main.window.show();
+    bool modalReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { main.window.close(); });
+        tk::showModal(second); // a nested loop, as the highscore window runs
+        modalReturned = true;
+    });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(1); }); // a fault must fail the test, not hang it
+    const int result = QApplication::exec();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(modalReturned);
+    EXPECT_FALSE(main.window.isVisible());
+}
+
 } // namespace
