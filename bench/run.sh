@@ -49,6 +49,14 @@ for ((r = 1; r <= rounds; r++)); do
     done
 done
 
+# The first frame is one sample per process and varies much from start to start: more short starts, in turns.
+starts=$((rounds == 1 ? 3 : 11))
+echo "== start to first frame: $starts short start(s) each"
+for ((r = 1; r <= starts; r++)); do
+    "$bin/spiel_floor" --seconds 0.05 | grep '^RESULT' | sed 's/name=floor/name=floorstart/' >> "$out/play.txt"
+    "$bin/spiel_play" --keys "$out/keys.txt" --seconds 0.05 | grep '^RESULT' | sed 's/name=game/name=gamestart/' >> "$out/play.txt"
+done
+
 # The table: medians of the micro-benchmarks and of the rounds, the ratios to the floor, and the goals.
 awk -v seconds="$seconds" '
     function median(list,   n, a, i, j, t) {
@@ -81,6 +89,7 @@ awk -v seconds="$seconds" '
         split("ticks_per_s cpu_per_s peak_kb first_frame_ms paints_per_s", m, " ")
         for (i = 1; i in m; i++) {
             k = m[i]; a = median(val["game", k]); b = median(val["floor", k])
+            if (k == "first_frame_ms") { a = median(val["game", k] val["gamestart", k]); b = median(val["floor", k] val["floorstart", k]) }
             ratio = b > 0 ? a / b : 0
             if (k == "ticks_per_s") { goalText = ">= 198/s"; ok = a >= 198 }
             else if (k == "cpu_per_s") { goalText = "<= 1.5x"; ok = ratio <= 1.5 }
@@ -95,7 +104,7 @@ awk -v seconds="$seconds" '
 
 # A smoke run fails only when an instrument did not run or the player was caught, never on a time.
 if grep -q 'caught=1\|in_zebra=0' "$out/play.txt" || ! grep -q name=floor "$out/play.txt" \
-   || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json"; then
+   || ! grep -q name=gamestart "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json"; then
     echo "bench: an instrument failed (see $out)" >&2
     exit 1
 fi
