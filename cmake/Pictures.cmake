@@ -40,7 +40,9 @@ add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")
 
 function(spiel_embed_pictures target)
   set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} PROPERTIES GENERATED TRUE)
+  # Stored uncompressed: the pictures are small, and decompressing the field would cost start-up time.
   qt_add_resources(${target} "embedded_pictures"
+    OPTIONS -no-compress
     PREFIX "/pictures"
     BASE "${SPIEL_PICTURE_DIR}/embedded"
     FILES ${SPIEL_EMBEDDED_PICTURES})
