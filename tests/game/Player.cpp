@@ -29,6 +29,13 @@ void press(TFSpiel& spiel, int key, int times)
         spiel.keyDown(key);
 }
 
+bool pressAll(TFSpiel& spiel, const std::vector<int>& keys)
+{
+    for (int key : keys)
+        spiel.keyDown(key);
+    return !keys.empty();
+}
+
 void tick(TFSpiel& spiel, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -96,7 +103,7 @@ int slotNear(const TFSpiel& spiel, Place p)
 
 } // namespace
 
-bool driveToFreeSlot(TFSpiel& spiel)
+std::vector<int> keysToFreeSlot(TFSpiel& spiel)
 {
     TAutomotion probe(0, 0, *spiel.ISpielfeld);
     const int step = spiel.Tempo;
@@ -117,17 +124,23 @@ bool driveToFreeSlot(TFSpiel& spiel)
     };
     const std::vector<int> way =
         shortestWay(Place{spiel.IAuto->left(), spiel.IAuto->top()}, move, parks);
-    if (way.empty())
-        return false;
+    std::vector<int> keys;
+    int heading = clockwiseIndex(spiel.Richtung);
     for (int d : way) {
-        const int turns = (d - clockwiseIndex(spiel.Richtung) + 4) % 4;
+        const int turns = (d - heading + 4) % 4;
         if (turns == 3)
-            press(spiel, kLeft);
+            keys.push_back(kLeft);
         else
-            press(spiel, kRight, turns);
-        press(spiel, kUp);
+            keys.insert(keys.end(), static_cast<std::size_t>(turns), kRight);
+        keys.push_back(kUp);
+        heading = d;
     }
-    return true;
+    return keys;
+}
+
+bool driveToFreeSlot(TFSpiel& spiel)
+{
+    return pressAll(spiel, keysToFreeSlot(spiel));
 }
 
 namespace {
@@ -136,7 +149,7 @@ constexpr char kWalkLetters[] = {'L', 'U', 'R', 'D'};
 constexpr int kWalkKeys[] = {kLeft, kUp, kRight, kDown};
 
 template <class Goal>
-bool walk(TFSpiel& spiel, Goal goal)
+std::vector<int> walk(TFSpiel& spiel, Goal goal)
 {
     // The probe walks a sprite of its own, so the game's sprites are left alone.
     tk::Window scratch(tk::WindowFrame{{0, 0}, {640, 480}, QStringLiteral("Probe"), {}}, nullptr);
@@ -149,22 +162,30 @@ bool walk(TFSpiel& spiel, Goal goal)
         const Place next{probe.GetX(), probe.GetY()};
         return next == p ? std::nullopt : std::optional(next);
     };
-    const std::vector<int> way = shortestWay(Place{spiel.IPlayer->left(), spiel.IPlayer->top()}, move, goal);
-    if (way.empty())
-        return false;
-    for (int d : way)
-        press(spiel, kWalkKeys[d]);
-    return true;
+    std::vector<int> keys;
+    for (int d : shortestWay(Place{spiel.IPlayer->left(), spiel.IPlayer->top()}, move, goal))
+        keys.push_back(kWalkKeys[d]);
+    return keys;
 }
 
 } // namespace
 
-bool walkInto(TFSpiel& spiel, QRect box)
+std::vector<int> keysInto(TFSpiel& spiel, QRect box)
 {
     return walk(spiel, [&](Place p) { return box.contains(p.x, p.y); });
 }
 
-bool walkToExit(TFSpiel& spiel)
+std::vector<int> keysToExit(TFSpiel& spiel)
 {
     return walk(spiel, [](Place p) { return p.x <= 10 && p.y >= 344 && p.y <= 356; });
+}
+
+bool walkInto(TFSpiel& spiel, QRect box)
+{
+    return pressAll(spiel, keysInto(spiel, box));
+}
+
+bool walkToExit(TFSpiel& spiel)
+{
+    return pressAll(spiel, keysToExit(spiel));
 }

@@ -34,13 +34,20 @@ public:
 
 // Presses a key on the game window, as the keyboard would.
 void press(TFSpiel& spiel, int key, int times = 1);
+// Presses the keys in turn; false when there are none.
+bool pressAll(TFSpiel& spiel, const std::vector<int>& keys);
 // Runs the game tick n times, as the timer would.
 void tick(TFSpiel& spiel, int n);
 
-// Drives the car into one of the free slots by the shortest way the walls and parked cars allow.
-// Returns false when there is no way (nothing is pressed then).
+// The keys that drive the car into one of the free slots by the shortest way the walls and parked cars
+// allow; none when there is no way.
+std::vector<int> keysToFreeSlot(TFSpiel& spiel);
+// The keys that walk the driver by the shortest way to a place inside the box (left and top of the walker).
+std::vector<int> keysInto(TFSpiel& spiel, QRect box);
+// The keys that walk the driver onto the exit spot.
+std::vector<int> keysToExit(TFSpiel& spiel);
+
+// The same ways, pressed at once. Each returns false when there is no way (nothing is pressed then).
 bool driveToFreeSlot(TFSpiel& spiel);
-// Walks the driver on foot by the shortest way to a place inside the given box (left and top of the walker).
 bool walkInto(TFSpiel& spiel, QRect box);
-// Walks the driver onto the exit spot.
 bool walkToExit(TFSpiel& spiel);
