@@ -332,7 +332,6 @@ private:
         TFHighscore& table = *Highscore;
         // The clock starts again at 3 : 00 when it runs out, so the time is told by the ticks of the level.
         const bool byTime = figures_.ticks - levelStart_ + 1 >= kTicksProLevel;
-        if (getenv("SOAK_DEBUG")) { const TFSpiel& g=*spiel_; std::fprintf(stderr,"over t=%ld time=%d auto=%d player(%d,%d) car(%d,%d) walker(%d,%d) harry(%d,%d) oma(%d,%d %d) a1(%d,%d %d) a2(%d,%d %d)\n", figures_.ticks, byTime, g.Im_Auto, playerPlace().x(), playerPlace().y(), g.IAuto->left(), g.IAuto->top(), g.IPlayer->left(), g.IPlayer->top(), g.IHarry->left(), g.IHarry->top(), g.IOma->left(), g.IOma->top(), g.IOma->visible(), g.IHarrysAuto->left(), g.IHarrysAuto->top(), g.IHarrysAuto->visible(), g.IHarrysAuto2->left(), g.IHarrysAuto2->top(), g.IHarrysAuto2->visible()); }
         ++(byTime ? figures_.byTime : figures_.byHit);
         const int rank = expected_.enter(spiel_->Level, Punkte->GetStand());
         if (rank != table.Neuer_Platz)
