@@ -12,6 +12,7 @@
 #include "scores/UPunkte.h"
 #include "scores/UStatusLeiste.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Error.h"
 #include "toolkit/Random.h"
 
 TFSpiel* FSpiel = nullptr;
@@ -258,7 +259,13 @@ void TFSpiel::Timer1Timer(QObject* /*Sender*/)
 void TFSpiel::Spielende()
 {
     Timer1.setInterval(0);
-    StatusLeiste->Credit_weg();
+    // A game-over picture that cannot be loaded is reported, but the result is still entered: the
+    // player's score is not lost to a missing picture.
+    try {
+        StatusLeiste->Credit_weg();
+    } catch (const tk::Error& e) {
+        tk::reportError(this, QString::fromStdString(e.what()));
+    }
     Highscore->Eintragen(Level, Punkte->GetStand());
     tk::showModal(*Highscore);
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
+#include <QVariant>
 
 namespace tk {
 
@@ -13,6 +15,7 @@ namespace {
 DialogHost realHost;
 DialogHost* currentHost = &realHost;
 bool errorOpen = false;
+constexpr const char* kShownErrors = "tkShownErrors";
 
 // After a modal box the window that opened it gets the keyboard back, with no click needed.
 void giveFocusBack(QWidget* parent)
@@ -61,6 +64,15 @@ void reportError(QWidget* parent, const QString& text)
 {
     if (errorOpen)
         return;
+    if (parent) {
+        // The texts a window has shown live with the window, so a new game window starts afresh.
+        QWidget* window = parent->window();
+        QStringList shown = window->property(kShownErrors).toStringList();
+        if (shown.contains(text))
+            return;
+        shown.append(text);
+        window->setProperty(kShownErrors, shown);
+    }
     errorOpen = true;
     try {
         currentHost->error(parent, text);

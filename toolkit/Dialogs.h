@@ -27,7 +27,8 @@ DialogHost* setDialogHost(DialogHost* host);
 
 void showInformation(QWidget* parent, const QString& text);
 void showModal(Window& window);
-// Shows an error's text, unless an error box is already open: boxes never stack up.
+// Shows an error's text, unless an error box is already open (boxes never stack up) or the parent's
+// window has shown the same text before: a broken picture file stays broken, and the player was told.
 void reportError(QWidget* parent, const QString& text);
 bool errorShowing();
 

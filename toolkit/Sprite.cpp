@@ -4,9 +4,11 @@
 #include "toolkit/Error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <cstdlib>
 
 namespace tk {
 
@@ -26,11 +28,42 @@ QImage keyedOut(const QImage& picture)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Whether an uncompressed bitmap holds every pixel row its header promises. The reader would take a cut
+// file (an interrupted copy, say) and show the missing rows black; here it counts as unreadable.
+// Compressed and unusual headers are left to the reader.
+bool holdsAllRows(QFile& file)
+{
+    const QByteArray head = file.peek(34);
+    if (head.size() < 34 || !head.startsWith("BM"))
+        return true;
+    auto number = [&](int at, int bytes) {
+        qint64 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value * 256 + static_cast<unsigned char>(head[at + i]);
+        return value;
+    };
+    const qint64 pixelsAt = number(10, 4);
+    const qint64 headerSize = number(14, 4);
+    const qint64 width = number(18, 4);
+    const qint64 height = static_cast<qint32>(number(22, 4));
+    const qint64 bitsPerPixel = number(28, 2);
+    const qint64 compression = number(30, 4);
+    if (headerSize < 40 || (compression != 0 && compression != 3) || width <= 0 || width > 0xFFFF ||
+        bitsPerPixel == 0 || bitsPerPixel > 32)
+        return true;
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return pixelsAt + rowBytes * std::abs(height) <= file.size();
+}
+
 } // namespace
 
 QImage readBitmap(const QString& path)
 {
-    QImageReader reader(path, "bmp");
+    // Only a plain file (or an embedded one): a pipe of that name would block the game for good.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !holdsAllRows(file))
+        return {};
+    QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
@@ -46,8 +79,10 @@ void Sprite::loadPicture(const QString& path)
     const QString file = QDir::fromNativeSeparators(path);
     const QImage picture = readBitmap(file);
     if (picture.isNull()) {
-        const QString why = QFileInfo(file).isFile() ? QStringLiteral("sie ist keine lesbare Bitmap")
-                                                     : QStringLiteral("sie fehlt");
+        const QFileInfo info(file);
+        const QString why = !info.exists()  ? QStringLiteral("sie fehlt")
+                            : info.isFile() ? QStringLiteral("sie ist keine lesbare Bitmap")
+                                            : QStringLiteral("sie ist keine gewöhnliche Datei");
         throw Error(QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geladen werden: %2.")
                         .arg(QDir::toNativeSeparators(file), why));
     }

@@ -30,13 +30,8 @@ void Timer::fire()
         return;
     try {
         onTimer();
-        lastError_.clear();
     } catch (const std::exception& e) {
-        const QString text = QString::fromStdString(e.what());
-        if (text != lastError_) {
-            lastError_ = text;
-            reportError(&owner_, text);
-        }
+        reportError(&owner_, QString::fromStdString(e.what()));
     }
 }
 

@@ -27,7 +27,6 @@ private:
     QWidget& owner_;
     QTimer timer_;
     int interval_ = 0;
-    QString lastError_; // a handler that fails the same way tick after tick is reported once
 };
 
 } // namespace tk

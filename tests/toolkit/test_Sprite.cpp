@@ -3,8 +3,10 @@
 #include "support/WorkDir.h"
 #include "toolkit/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +56,52 @@ TEST(Sprite, UnreadableFileRaisesAnErrorNamingItAndKeepsThePicture)
         }
         EXPECT_EQ(t.sprite("s").width(), 5);
         EXPECT_EQ(t.sprite("s").pixel(0, 0), 0xFF0000u);
+    }
+}
+
+// A bitmap cut short, a bare header, an empty file, a directory or a pipe of that name: each is an error
+// that says what is wrong, and none of them blocks or half-loads.
+TEST(Sprite, CutShortOrOddFilesAreErrorsThatSayWhy)
+{
+    WorkDir dir(false);
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(dir.file("ganz.bmp"), "BMP"));
+    QFile whole(dir.file("ganz.bmp"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    auto write = [&](const char* name, const QByteArray& content) {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(content), content.size());
+    };
+    write("ohne_letztes_byte.bmp", bytes.left(bytes.size() - 1));
+    write("halb.bmp", bytes.left(bytes.size() / 2));
+    write("nur_kopf.bmp", bytes.left(54));
+    write("leer.bmp", QByteArray());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ordner.bmp")));
+    ASSERT_EQ(mkfifo(qPrintable(dir.file("rohr.bmp")), 0600), 0);
+
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"ohne_letztes_byte.bmp", "keine lesbare Bitmap"}, {"halb.bmp", "keine lesbare Bitmap"},
+        {"nur_kopf.bmp", "keine lesbare Bitmap"},          {"leer.bmp", "keine lesbare Bitmap"},
+        {"ordner.bmp", "keine gewöhnliche Datei"},         {"rohr.bmp", "keine gewöhnliche Datei"},
+        {"fehlt.bmp", "sie fehlt"},
+    };
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    t.sprite("s").loadPicture(QStringLiteral("ganz.bmp")); // the whole file reads
+    EXPECT_EQ(t.sprite("s").width(), 30);
+    for (const auto& c : cases) {
+        try {
+            t.sprite("s").loadPicture(QString::fromUtf8(c.file));
+            ADD_FAILURE() << "no error for " << c.file;
+        } catch (const tk::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -79,6 +79,8 @@ TEST(Timer, ADifferentErrorIsReportedAgain)
     timer.fire();
     text = QStringLiteral("zwei");
     timer.fire();
+    text = QStringLiteral("eins"); // told once already
+    timer.fire();
     EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("eins"), QStringLiteral("zwei")}));
 }
 

@@ -108,6 +108,29 @@ TEST(Window, ErrorInAKeyHandlerIsReportedAndTheNextEventIsHandled)
     EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("Die Bilddatei fehlt")}));
 }
 
+TEST(Window, AWindowReportsTheSameErrorOnceAndANewWindowAgain)
+{
+    RecordingHost host;
+    auto failing = [](tk::Window& window) {
+        window.onKeyDown = [](int key, tk::ShiftState) {
+            throw tk::Error(key == 37 ? QStringLiteral("Bild A fehlt") : QStringLiteral("Bild B fehlt"));
+        };
+    };
+    {
+        TestWindow t{};
+        failing(t.window);
+        t.window.keyDown(37);
+        t.window.keyDown(37);
+        t.window.keyDown(38);
+        t.window.keyDown(37);
+    }
+    TestWindow again{};
+    failing(again.window);
+    again.window.keyDown(37);
+    EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("Bild A fehlt"), QStringLiteral("Bild B fehlt"),
+                                                 QStringLiteral("Bild A fehlt")}));
+}
+
 TEST(Window, InformationBoxGoesThroughTheHost)
 {
     RecordingHost host;
