@@ -56,14 +56,34 @@ void tearDown()
     std::filesystem::remove_all(workDir, ignored);
 }
 
-// A private empty working directory, on /dev/shm where there is one (no disk writes per input).
+// A private empty working directory in TMPDIR, else on /dev/shm where there is one (no disk writes per input).
 std::string makeWorkDir()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : tmp ? tmp : "/tmp";
+    std::string base = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
+        base = tmp;
+    else if (std::filesystem::is_directory("/dev/shm"))
+        base = "/dev/shm";
     std::string path = base + "/spiel-fuzz-XXXXXX";
     require(mkdtemp(path.data()) != nullptr, "no temporary working directory");
     return path;
+}
+
+// A file as the game writes it: ten records or more, the name bytes past the length and the gap all zero.
+bool asWritten(QByteArrayView file)
+{
+    if (file.size() < kHighscoreFileSize)
+        return false;
+    for (qsizetype r = 0; r < kHighscorePlaetze; ++r) {
+        const QByteArrayView rec = file.sliced(r * kHighscoreRecordSize, kHighscoreRecordSize);
+        const auto length = static_cast<unsigned char>(rec[0]);
+        if (length > kHighscoreNameMax)
+            return false;
+        const QByteArrayView rest = rec.sliced(1 + length, 23 - length); // up to the level
+        if (std::any_of(rest.begin(), rest.end(), [](char b) { return b != '\0'; }))
+            return false;
+    }
+    return true;
 }
 
 QByteArray readFile()
@@ -129,7 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saved and read back into a fresh table: exactly ten records, every byte of every entry kept.
     window->Score_Speichern();
-    require(readFile().size() == kHighscoreFileSize, "the saved file is not 320 bytes");
+    const QByteArray saved = readFile();
+    require(saved.size() == kHighscoreFileSize, "the saved file is not 320 bytes");
+    if (asWritten(input))
+        require(saved == input.first(kHighscoreFileSize), "a file as the game writes it was not saved back as it was");
     require(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == QStringList{kDatei},
             "the save left another file behind");
     window->Eintraege.fill(kUngelesen);
