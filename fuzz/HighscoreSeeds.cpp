@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         Bytes bytes;
     };
     std::vector<Seed> seeds = {
-        {"no-file", {}}, // the fuzzer reads an empty input as no file at all
+        {"no-file", {}}, // an empty input stands for no file (libFuzzer skips empty files but runs it first itself)
         {"default-table", repeated(leer, 10)},
         {"first-save", named("Anna", 3, 120) + repeated(leer, 9)},
         {"short-record-31-bytes", table({5}).substr(0, 31)},

@@ -19,6 +19,9 @@
 namespace {
 
 const QString kDatei = QStringLiteral("highscores.dat");
+// Where level and score stand in a record: length byte, 20 name bytes, 3 gap bytes, then these.
+constexpr qsizetype kLevelAt = 24;
+constexpr qsizetype kScoreAt = 28;
 const THighscoreEintrag kLeer{.Name = "- - - - -", .Level = 0, .Score = 0};
 // A name no load can produce (longer than 20 bytes): a rank that keeps it was not read.
 const THighscoreEintrag kUngelesen{.Name = std::string(kHighscoreNameMax + 1, 'u'), .Level = -1, .Score = -1};
@@ -45,8 +48,8 @@ QApplication* app = nullptr;
 QWidget* owner = nullptr;
 TFHighscore* window = nullptr;
 
-// At a normal exit, before Qt's own statics go: the windows, then the application (which lets go of the
-// font library's patterns, or LeakSanitizer counts them), then the working directory.
+// At a normal exit, before Qt's own statics go: the windows and the application, as at the game's end,
+// then the working directory.
 void tearDown()
 {
     delete window;
@@ -79,7 +82,7 @@ bool asWritten(QByteArrayView file)
         const auto length = static_cast<unsigned char>(rec[0]);
         if (length > kHighscoreNameMax)
             return false;
-        const QByteArrayView rest = rec.sliced(1 + length, 23 - length); // up to the level
+        const QByteArrayView rest = rec.sliced(1 + length, kLevelAt - 1 - length);
         if (std::any_of(rest.begin(), rest.end(), [](char b) { return b != '\0'; }))
             return false;
     }
@@ -143,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto length = std::min<std::size_t>(static_cast<unsigned char>(rec[0]), kHighscoreNameMax);
         require(e.Name.size() == length, "the name length is not the length byte (above 20: 20)");
         require(std::memcmp(e.Name.data(), rec + 1, length) == 0, "the name bytes differ from the file");
-        require(e.Level == qFromLittleEndian<qint32>(rec + 24), "the level differs from the file");
-        require(e.Score == qFromLittleEndian<qint32>(rec + 28), "the score differs from the file");
+        require(e.Level == qFromLittleEndian<qint32>(rec + kLevelAt), "the level differs from the file");
+        require(e.Score == qFromLittleEndian<qint32>(rec + kScoreAt), "the score differs from the file");
     }
 
     // Saved and read back into a fresh table: exactly ten records, every byte of every entry kept.
