@@ -29,5 +29,14 @@ bench: deps
 	cmake --build --preset bench
 	bench/run.sh build/bench
 
+# make fuzz: the highscore fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS; fails on any finding.
+.PHONY: fuzz
+FUZZ_SECONDS ?= 300
+fuzz: PACKAGES += clang-14 libclang-rt-14-dev llvm-14
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j8
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build

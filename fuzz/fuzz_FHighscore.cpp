@@ -1,0 +1,166 @@
+// Fuzzes the highscore window's file handling: the input is "highscores.dat" as the window loads it,
+// then the table is saved with the window's own save and read back into a fresh table.
+#include "scores/HighscoreCodec.h"
+#include "scores/UFHighscore.h"
+#include "toolkit/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const QString kDatei = QStringLiteral("highscores.dat");
+// Where level and score stand in a record: length byte, 20 name bytes, 3 gap bytes, then these.
+constexpr qsizetype kLevelAt = 24;
+constexpr qsizetype kScoreAt = 28;
+const THighscoreEintrag kLeer{.Name = "- - - - -", .Level = 0, .Score = 0};
+// A name no load can produce (longer than 20 bytes): a rank that keeps it was not read.
+const THighscoreEintrag kUngelesen{.Name = std::string(kHighscoreNameMax + 1, 'u'), .Level = -1, .Score = -1};
+
+// Anything that fails here is a finding: say what, then abort so that libFuzzer keeps the input.
+void require(bool ok, const char* what)
+{
+    if (ok)
+        return;
+    std::fprintf(stderr, "fuzz_FHighscore: %s\n", what);
+    std::abort();
+}
+
+// Errors of the highscore file are never shown to the player: any box or modal show is a finding.
+class NoBoxes : public tk::DialogHost {
+public:
+    void information(QWidget*, const QString&) override { require(false, "an information box was shown"); }
+    void error(QWidget*, const QString&) override { require(false, "an error box was shown"); }
+    void modal(tk::Window&) override { require(false, "a window was shown modally"); }
+};
+
+std::string workDir;
+QApplication* app = nullptr;
+QWidget* owner = nullptr;
+TFHighscore* window = nullptr;
+
+// At a normal exit, before Qt's own statics go: the windows and the application, as at the game's end,
+// then the working directory.
+void tearDown()
+{
+    delete window;
+    delete owner;
+    delete app;
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir, ignored);
+}
+
+// A private empty working directory in TMPDIR, else on /dev/shm where there is one (no disk writes per input).
+std::string makeWorkDir()
+{
+    std::string base = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
+        base = tmp;
+    else if (std::filesystem::is_directory("/dev/shm"))
+        base = "/dev/shm";
+    std::string path = base + "/spiel-fuzz-XXXXXX";
+    require(mkdtemp(path.data()) != nullptr, "no temporary working directory");
+    return path;
+}
+
+// A file as the game writes it: ten records or more, the name bytes past the length and the gap all zero.
+bool asWritten(QByteArrayView file)
+{
+    if (file.size() < kHighscoreFileSize)
+        return false;
+    for (qsizetype r = 0; r < kHighscorePlaetze; ++r) {
+        const QByteArrayView rec = file.sliced(r * kHighscoreRecordSize, kHighscoreRecordSize);
+        const auto length = static_cast<unsigned char>(rec[0]);
+        if (length > kHighscoreNameMax)
+            return false;
+        const QByteArrayView rest = rec.sliced(1 + length, kLevelAt - 1 - length);
+        if (std::any_of(rest.begin(), rest.end(), [](char b) { return b != '\0'; }))
+            return false;
+    }
+    return true;
+}
+
+QByteArray readFile()
+{
+    QFile f(kDatei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps argc and argv for the application's life; libFuzzer's own options are not Qt's.
+    static int argc = 1;
+    static char name[] = "fuzz_FHighscore";
+    static char* argv[] = {name, nullptr};
+    app = new QApplication(argc, argv);
+    static NoBoxes boxes;
+    tk::setDialogHost(&boxes);
+    workDir = makeWorkDir();
+    std::atexit(tearDown);
+    require(QDir::setCurrent(QString::fromStdString(workDir)), "cannot enter the working directory");
+    // One window for all inputs, owned as the game window owns it; each input runs its FormCreate again.
+    owner = new QWidget;
+    window = new TFHighscore(owner);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView input(data, static_cast<qsizetype>(size));
+
+    // The input is the file; an empty input stands for no file at all.
+    QFile::remove(kDatei);
+    if (!input.isEmpty()) {
+        QFile f(kDatei);
+        require(f.open(QIODevice::WriteOnly) && f.write(input.data(), input.size()) == input.size(),
+                "cannot write the input file");
+    }
+
+    // As a new window does: default entries, the file over them, the labels.
+    window->FormCreate(window);
+    const THighscoreTabelle geladen = window->Eintraege;
+
+    // Whole records fill ranks 1, 2, ... as they stand; the others keep the default entry.
+    const auto records = std::min<qsizetype>(input.size() / kHighscoreRecordSize, kHighscorePlaetze);
+    for (qsizetype r = 0; r < kHighscorePlaetze; ++r) {
+        const THighscoreEintrag& e = geladen[static_cast<std::size_t>(r)];
+        const int platz = static_cast<int>(r + 1);
+        require(toWindows1252(window->NameLabel(platz).text()) == e.Name, "the label does not show the name's bytes");
+        if (r >= records) {
+            require(e == kLeer, "a rank without a record lost its default entry");
+            continue;
+        }
+        const char* rec = input.data() + r * kHighscoreRecordSize;
+        const auto length = std::min<std::size_t>(static_cast<unsigned char>(rec[0]), kHighscoreNameMax);
+        require(e.Name.size() == length, "the name length is not the length byte (above 20: 20)");
+        require(std::memcmp(e.Name.data(), rec + 1, length) == 0, "the name bytes differ from the file");
+        require(e.Level == qFromLittleEndian<qint32>(rec + kLevelAt), "the level differs from the file");
+        require(e.Score == qFromLittleEndian<qint32>(rec + kScoreAt), "the score differs from the file");
+    }
+
+    // Saved and read back into a fresh table: exactly ten records, every byte of every entry kept.
+    window->Score_Speichern();
+    const QByteArray saved = readFile();
+    require(saved.size() == kHighscoreFileSize, "the saved file is not 320 bytes");
+    if (asWritten(input))
+        require(saved == input.first(kHighscoreFileSize), "a file as the game writes it was not saved back as it was");
+    require(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == QStringList{kDatei},
+            "the save left another file behind");
+    window->Eintraege.fill(kUngelesen);
+    window->Score_Laden();
+    for (std::size_t r = 0; r < geladen.size(); ++r)
+        require(window->Eintraege[r] == geladen[r], "an entry changed through save and reload");
+    return 0;
+}
