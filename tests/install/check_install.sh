@@ -96,11 +96,10 @@ start_game() {
     [ "$status" -eq 0 ] || { cat "$log" >&2; fail "SIG$signal ended the game with exit code $status"; }
 }
 
-# expect_folder <folder>: the player's folder exists, private, with links to the installed pictures.
+# expect_folder <folder>: the player's folder exists, with links to the installed pictures.
 expect_folder() {
     local folder=$1
     [ -d "$folder" ] || fail "no player folder at $folder"
-    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private: $(stat -c %a "$folder")"
     for name in GameOver.bmp "Autos und Figuren"; do
         [ -L "$folder/$name" ] || fail "$folder/$name is not a link"
         [ "$folder/$name" -ef "$pictures/$name" ] || fail "$folder/$name does not lead to $pictures/$name"
@@ -109,13 +108,15 @@ expect_folder() {
         fail "a car picture is not reachable in $folder"
 }
 
-# Where the player's folder goes: XDG_DATA_HOME unset, empty, or a path with a space.
+# Where the player's folder goes: XDG_DATA_HOME unset, empty, or a path with a space. The launcher
+# makes it private.
 start_game TERM "$tmp/home one"
-expect_folder "$tmp/home one/.local/share/spiel"
 start_game INT "$tmp/home two" ""
-expect_folder "$tmp/home two/.local/share/spiel"
 start_game TERM "$tmp/home three" "$tmp/daten von drei"
-expect_folder "$tmp/daten von drei/spiel"
+for folder in "$tmp/home one/.local/share/spiel" "$tmp/home two/.local/share/spiel" "$tmp/daten von drei/spiel"; do
+    expect_folder "$folder"
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private: $(stat -c %a "$folder")"
+done
 [ ! -e "$tmp/home three/.local/share/spiel" ] || fail "XDG_DATA_HOME was set, yet the folder went to HOME"
 
 # The player's own highscores stay as they are, also when the installed tree is moved: the links are then
@@ -164,4 +165,17 @@ left=$(find "$prefix" -type f -o -type l)
 [ -z "$left" ] || fail "left after uninstall: $left"
 [ ! -e "$prefix/share/spiel" ] && [ ! -e "$prefix/libexec/spiel" ] || fail "the game's folders are left after uninstall"
 [ -f "$folder/highscores.dat" ] || fail "uninstall removed a player's highscores"
+
+# The default prefix, ~/.local: the installed share/spiel/ is then the player's folder as well, the
+# pictures in it beside the player's links and highscores, and uninstall takes only the pictures.
+home="$tmp/home local"
+cmake --install "$build" --prefix "$home/.local" >/dev/null
+use_prefix "$home/.local"
+start_game INT "$home"
+expect_folder "$home/.local/share/spiel"
+printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+cmake --build "$build" --target uninstall >/dev/null
+[ ! -e "$pictures" ] && [ ! -e "$home/.local/libexec/spiel" ] || fail "uninstall left the game in ~/.local"
+[ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
+    fail "uninstall from ~/.local took the player's highscores"
 echo "installed tree, launcher and uninstall: all checks passed"
