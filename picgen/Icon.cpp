@@ -16,8 +16,8 @@ constexpr QRgb kAsphalt = qRgb(64, 68, 76);
 constexpr QRgb kEdge = qRgb(36, 38, 44);
 constexpr QRgb kBayLine = qRgb(236, 236, 228);
 
-// The bay: an asphalt square with its corners rounded off by two pixels, a darker edge and the
-// white lines of the bay on the two sides the car does not point to.
+// The bay: an asphalt square with its corners cut off, a darker edge, and the bay's white lines
+// along the left and the bottom, behind the car.
 QImage drawBay()
 {
     QImage image(kBase, kBase, QImage::Format_ARGB32);

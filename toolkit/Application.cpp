@@ -20,8 +20,8 @@ namespace {
 // A signal handler may do almost nothing: it writes the signal's number into a socket, and the event
 // loop reads it there and ends the program in the ordinary way.
 constexpr std::array kEndingSignals{SIGTERM, SIGINT};
-int signalSocket[2] = {-1, -1}; // [0] written by the handler, [1] read by the event loop
-struct sigaction previousActions[kEndingSignals.size()];
+std::array signalSocket{-1, -1}; // [0] written by the handler, [1] read by the event loop
+std::array<struct sigaction, kEndingSignals.size()> previousActions{};
 
 void onEndingSignal(int signal)
 {
@@ -58,7 +58,7 @@ Application::Application(int& argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     app_ = std::make_unique<QApplication>(argc, argv);
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
         throw std::runtime_error("no socket for the ending signals");
     signals_ = std::make_unique<QSocketNotifier>(signalSocket[1], QSocketNotifier::Read);
     QObject::connect(signals_.get(), &QSocketNotifier::activated, [this] { endOnSignal(); });

@@ -27,7 +27,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Shows the main window and runs the event loop until it is closed, by the player or by SIGTERM or
-    // SIGINT; returns the loop's exit code. A signal that came before returns 0 at once.
+    // SIGINT; returns the loop's exit code. After a signal during the set-up it returns 0 at once.
     int run(Window& main);
 
 private:
