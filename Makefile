@@ -34,6 +34,7 @@ clean:
 
 # make install [PREFIX=…]: the game as a desktop game, by default for this user in ~/.local.
 # make uninstall removes what the last make install wrote; make package builds the .deb in build/play/.
+# The install test's validators, and dpkg-shlibdeps and file for CPack's .deb.
 PACKAGES += desktop-file-utils appstream dpkg-dev file
 PREFIX ?= $(HOME)/.local
 

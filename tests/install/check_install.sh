@@ -80,7 +80,7 @@ start_game() {
         env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
     fi
     pid=$!
-    # Ready when the launcher has become the game and the game catches SIGTERM (bit 15 of SigCgt).
+    # Ready when the launcher has become the game and the game catches SIGTERM (15: bit 14 of SigCgt).
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         exe=$(readlink "/proc/$pid/exe" || true)
