@@ -40,3 +40,23 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+# make install [PREFIX=…]: the game as a desktop game, by default for this user in ~/.local.
+# make uninstall removes what the last make install wrote; make package builds the .deb in build/play/.
+# The install test's validators, and dpkg-shlibdeps and file for CPack's .deb.
+PACKAGES += desktop-file-utils appstream dpkg-dev file
+PREFIX ?= $(HOME)/.local
+
+.PHONY: install uninstall package
+
+install: deps
+	cmake --preset play
+	cmake --build --preset play
+	cmake --install build/play --prefix "$(PREFIX)" --strip
+
+uninstall:
+	cmake --build --preset play --target uninstall
+
+package: deps
+	cmake --preset play
+	cmake --build --preset play --target package

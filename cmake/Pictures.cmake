@@ -1,6 +1,7 @@
 # The pictures: generated at build time by picgen. The field and the figures are embedded in the core
 # library as Qt resources (":/pictures/<name>.bmp"); the car files and the game-over picture are copied
-# into the run folder, where the game opens them by relative paths.
+# into the run folder, where the game opens them by relative paths. The icon is embedded for the
+# windows (":/icons/<size>.png") and installed in the icon theme.
 set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 
 set(_spiel_embedded Spielfeld Auto Harry Oma Player HarrysAuto HarrysAuto2)
@@ -18,13 +19,19 @@ foreach(letter O U R)
   endforeach()
 endforeach()
 
+set(SPIEL_ICON_SIZES 32 64 128 256)
+set(SPIEL_ICONS "")
+foreach(size IN LISTS SPIEL_ICON_SIZES)
+  list(APPEND SPIEL_ICONS "${SPIEL_PICTURE_DIR}/icons/${size}.png")
+endforeach()
+
 add_custom_command(
-  OUTPUT ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES}
+  OUTPUT ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES} ${SPIEL_ICONS}
   COMMAND picgen "${SPIEL_PICTURE_DIR}"
   DEPENDS picgen
-  COMMENT "Drawing the field, the figures and the picture files"
+  COMMENT "Drawing the field, the figures, the picture files and the icon"
   VERBATIM)
-add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES})
+add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES} ${SPIEL_ICONS})
 
 # The run folder keeps highscores.dat across rebuilds; only the pictures in it are refreshed.
 set(_spiel_run_stamp "${CMAKE_BINARY_DIR}/run-folder.stamp")
@@ -39,12 +46,16 @@ add_custom_command(
 add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")
 
 function(spiel_embed_pictures target)
-  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} PROPERTIES GENERATED TRUE)
+  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} ${SPIEL_ICONS} PROPERTIES GENERATED TRUE)
   # Stored uncompressed: the pictures are small, and decompressing the field would cost start-up time.
   qt_add_resources(${target} "embedded_pictures"
     OPTIONS -no-compress
     PREFIX "/pictures"
     BASE "${SPIEL_PICTURE_DIR}/embedded"
     FILES ${SPIEL_EMBEDDED_PICTURES})
+  qt_add_resources(${target} "embedded_icon"
+    PREFIX "/icons"
+    BASE "${SPIEL_PICTURE_DIR}/icons"
+    FILES ${SPIEL_ICONS})
   add_dependencies(${target} pictures)
 endfunction()

@@ -11,6 +11,8 @@ int main(int argc, char** argv)
         return 1;
     }
     tk::Application app(argc, argv);
+    // The installed desktop entry and icon carry this id (desktop/CMakeLists.txt); the icon is embedded too.
+    tk::Application::setDesktopIdentity(QStringLiteral(SPIEL_APP_ID), QStringLiteral(":/icons"));
     TFSpiel window; // becomes FSpiel, the main window
     return app.run(window);
 }

@@ -4,8 +4,9 @@
 #include "picgen/Cars.h"
 #include "picgen/Field.h"
 #include "picgen/Figures.h"
-#include "picgen/PlayerCar.h"
 #include "picgen/GameOver.h"
+#include "picgen/Icon.h"
+#include "picgen/PlayerCar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ std::vector<Picture> drawAll()
             pictures.push_back({carPath(file, model), drawCar(model, file.heading)});
     pictures.push_back({carPath(kPlayerLeft, kPlayerModel), drawCar(kPlayerModel, kPlayerLeft.heading)});
     pictures.push_back({QStringLiteral("files/GameOver.bmp"), drawGameOver()});
+    for (const int size : kIconSizes)
+        pictures.push_back({QStringLiteral("icons/%1.png").arg(size), drawIcon(size)});
     return pictures;
 }
 
@@ -59,7 +62,8 @@ QStringList writeAll(const QString& outdir)
     const QDir root(outdir);
     for (const Picture& picture : drawAll()) {
         const QString path = root.filePath(picture.path);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !picture.image.save(path, "BMP"))
+        // The format follows the suffix: BMP for the game's pictures, PNG for the icons.
+        if (!QDir().mkpath(QFileInfo(path).path()) || !picture.image.save(path))
             failed.append(path);
     }
     return failed;

@@ -13,11 +13,11 @@ struct Picture {
     QImage image;
 };
 
-// All 27 pictures: the field and the six figures under "embedded/", the 19 car files under
-// "files/Autos und Figuren/" and "files/GameOver.bmp".
+// All 31 pictures: the field and the six figures under "embedded/", the 19 car files under
+// "files/Autos und Figuren/", "files/GameOver.bmp", and the icon in four sizes as "icons/<size>.png".
 std::vector<Picture> drawAll();
 
-// Draws every picture and saves it as BMP below `outdir`, creating folders as needed.
+// Draws every picture and saves it (BMP, the icons PNG) below `outdir`, creating folders as needed.
 // Returns the paths that could not be written; empty on success.
 QStringList writeAll(const QString& outdir);
 

@@ -1,4 +1,4 @@
-// picgen <outdir>: draws the game's pictures and writes them as BMP files below <outdir>.
+// picgen <outdir>: draws the game's pictures and its icon and writes them (BMP, PNG) below <outdir>.
 #include "picgen/Pictures.h"
 
 #include <QString>

@@ -1,8 +1,11 @@
-// The program's application object: crisp pixels on high-density screens, one clear line without a display.
+// The program's application object: crisp pixels on high-density screens, one clear line without a display,
+// the desktop's name and icon for its windows, and SIGTERM or SIGINT ending it like closing the main window.
 #pragma once
 
 #include <QApplication>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace tk {
 
@@ -13,14 +16,27 @@ public:
     // A one-line reason why no window can be opened here, or empty when a display is there.
     static QString missingDisplay();
 
+    // Names the desktop entry the windows belong to (its file name without ".desktop") and gives every
+    // window the icon made of the PNG files in `iconFolder` (a resource folder), one file per size.
+    static void setDesktopIdentity(const QString& desktopId, const QString& iconFolder);
+
+    // One application object at a time: it catches SIGTERM and SIGINT until it is destroyed.
     Application(int& argc, char** argv);
     ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
-    // Shows the main window and runs the event loop until it is closed.
+    // Shows the main window and runs the event loop until it is closed, by the player or by SIGTERM or
+    // SIGINT; returns the loop's exit code. After a signal during the set-up it returns 0 at once.
     int run(Window& main);
 
 private:
+    void endOnSignal();
+
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QSocketNotifier> signals_;
+    Window* main_ = nullptr;
+    bool ended_ = false;
 };
 
 } // namespace tk

@@ -1,4 +1,5 @@
-// Tests of writing the pictures: every file the build expects, as real BMP files of the right depth.
+// Tests of writing the pictures: every file the build expects, as real BMP files of the right depth
+// and the icon as PNG files.
 #include "picgen/Field.h"
 #include "picgen/Pictures.h"
 
@@ -14,7 +15,7 @@ namespace {
 struct Expected {
     QString path;
     QSize size;
-    int bits;  // bits per pixel in the BMP file
+    int bits;  // bits per pixel in the BMP file; 0 for the PNG icons
 };
 
 // The files the build lists, with their sizes and depths.
@@ -30,6 +31,8 @@ std::vector<Expected> expectedFiles()
     for (const char* letter : {"O", "U", "R"})
         for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
             files.push_back({QStringLiteral("files/Autos und Figuren/%1_%2.bmp").arg(letter, model), {30, 30}, 24});
+    for (const int size : {32, 64, 128, 256})
+        files.push_back({QStringLiteral("icons/%1.png").arg(size), {size, size}, 0});
     return files;
 }
 
@@ -47,7 +50,7 @@ int bmpBits(const QString& path)
 
 }  // namespace
 
-TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmp)
+TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmpAndTheIconsAsPng)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -58,9 +61,11 @@ TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmp)
         const QString path = dir.filePath(file.path);
         ASSERT_TRUE(QFile::exists(path)) << file.path.toStdString();
         QImageReader reader(path);
-        EXPECT_EQ(reader.format(), "bmp") << file.path.toStdString();
+        EXPECT_EQ(reader.format(), file.bits ? "bmp" : "png") << file.path.toStdString();
         EXPECT_EQ(reader.size(), file.size) << file.path.toStdString();
-        EXPECT_EQ(bmpBits(path), file.bits) << file.path.toStdString();
+        if (file.bits) {
+            EXPECT_EQ(bmpBits(path), file.bits) << file.path.toStdString();
+        }
     }
     int written = 0;
     for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
@@ -83,8 +88,8 @@ TEST(Pictures, SpriteFilesKeepAPureWhiteBottomLeftPixel)
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
     for (const Expected& file : expectedFiles()) {
-        if (file.path.endsWith("Spielfeld.bmp") || file.path.endsWith("GameOver.bmp"))
-            continue;  // drawn opaque
+        if (file.path.endsWith("Spielfeld.bmp") || file.path.endsWith("GameOver.bmp") || !file.bits)
+            continue;  // drawn opaque, or the icon with its own transparency
         const QImage loaded(dir.filePath(file.path));
         EXPECT_EQ(loaded.pixel(0, loaded.height() - 1), qRgb(255, 255, 255)) << file.path.toStdString();
     }

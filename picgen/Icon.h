@@ -1,0 +1,16 @@
+// The game's icon for the desktop and its windows: the player's car on a parking bay, in four sizes.
+#pragma once
+
+#include <QImage>
+#include <array>
+
+namespace picgen {
+
+// The sizes installed in the icon theme and embedded for the windows, in pixels.
+inline constexpr std::array kIconSizes{32, 64, 128, 256};
+
+// The icon drawn at 32 by 32 and enlarged pixel for pixel to `size` (a multiple of 32), with an
+// alpha channel: transparent around the bay.
+QImage drawIcon(int size);
+
+}  // namespace picgen

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The installed game as a player gets it: installs into a temporary prefix (with a space in its path),
+# checks the tree as the desktop and a software centre read it, starts the installed launcher offscreen
+# with a home of its own and ends it by a signal, then uninstalls.
+# check_install.sh <build dir> <the build's picture files>
+set -euo pipefail
+
+build=$1
+built_pictures=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+prefix="$tmp/pre fix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Only the launcher on PATH; the game itself lives apart.
+[ "$(ls "$prefix/bin")" = spiel ] || fail "bin/ holds more than the launcher: $(ls "$prefix/bin")"
+head -n 1 "$prefix/bin/spiel" | grep -qx '#!/bin/sh' || fail "bin/spiel is not the launcher script"
+[ -x "$prefix/libexec/spiel/Spiel" ] || fail "no game executable in libexec/spiel/"
+
+# One application id: the desktop entry's name, its icon, the metainfo's id and what it launches.
+entries=("$prefix"/share/applications/*.desktop)
+[ ${#entries[@]} -eq 1 ] || fail "expected one desktop entry, found: ${entries[*]}"
+entry=${entries[0]}
+id=$(basename "$entry" .desktop)
+echo "application id: $id"
+[[ $id =~ ^[a-z][a-z0-9]*(\.[a-z][a-z0-9]*){2,}$ ]] || fail "the id is not a lowercase reverse-DNS name: $id"
+report=$(desktop-file-validate "$entry") || fail "desktop-file-validate rejects $entry: $report"
+[ -z "$report" ] || fail "desktop-file-validate warns: $report"
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), expected $id"
+[ "$(key Exec)" = "\"$prefix/bin/spiel\"" ] || fail "Exec=$(key Exec) does not start the installed launcher"
+[ "$(key Categories)" = "Game;ArcadeGame;" ] || fail "Categories=$(key Categories)"
+[ -n "$(key Comment)" ] || fail "no Comment"
+
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstreamcli rejects $metainfo"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches another entry"
+grep -Eq '<image[^>]*>https://[^<]+</image>' "$metainfo" || fail "no screenshot by an https address"
+# The tree as a software centre sees it below /usr: the metainfo finds its desktop entry.
+mkdir "$tmp/root"
+ln -s "$prefix" "$tmp/root/usr"
+appstreamcli validate-tree --no-net --strict "$tmp/root" || fail "appstreamcli validate-tree rejects the tree"
+
+# The icon at four sizes, PNG files of exactly that many pixels (width and height from the IHDR chunk).
+for size in 32 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ -f "$icon" ] || fail "no icon at $icon"
+    [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is not a PNG file"
+    read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$icon")
+    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "$icon is $width by $height, expected $size"
+done
+
+# use_prefix <path>: the installed tree in use, where it is now.
+use_prefix() {
+    prefix=$1
+    launcher="$prefix/bin/spiel"
+    game="$prefix/libexec/spiel/Spiel"
+    pictures="$prefix/share/spiel/pictures"
+}
+use_prefix "$prefix"
+
+# The pictures: exactly the build's files, byte for byte.
+diff -r "$built_pictures" "$pictures" || fail "the installed pictures differ from the build's"
+
+# start_game <signal> <HOME> [XDG_DATA_HOME]: starts the installed launcher as the desktop would, lets the
+# game run, ends it by the signal and expects exit code 0. Without the third argument XDG_DATA_HOME is unset.
+start_game() {
+    local signal=$1 home=$2 log="$tmp/game.log" pid exe mask
+    mkdir -p "$home"
+    if [ $# -ge 3 ]; then
+        env HOME="$home" XDG_DATA_HOME="$3" QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
+    else
+        env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
+    fi
+    pid=$!
+    # Ready when the launcher has become the game and the game catches SIGTERM (15: bit 14 of SigCgt).
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        exe=$(readlink "/proc/$pid/exe" || true)
+        mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null || true)
+        [ "$exe" = "$(readlink -f "$game")" ] && [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
+        sleep 0.1
+    done
+    sleep 1 # a moment of play: the game must still be running then
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$log" >&2; fail "the game ended before the signal"; }
+    kill "-$signal" "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || { cat "$log" >&2; fail "SIG$signal ended the game with exit code $status"; }
+}
+
+# expect_folder <folder>: the player's folder exists, with links to the installed pictures.
+expect_folder() {
+    local folder=$1
+    [ -d "$folder" ] || fail "no player folder at $folder"
+    for name in GameOver.bmp "Autos und Figuren"; do
+        [ -L "$folder/$name" ] || fail "$folder/$name is not a link"
+        [ "$folder/$name" -ef "$pictures/$name" ] || fail "$folder/$name does not lead to $pictures/$name"
+    done
+    cmp -s "$folder/Autos und Figuren/L_audi.bmp" "$pictures/Autos und Figuren/L_audi.bmp" ||
+        fail "a car picture is not reachable in $folder"
+}
+
+# Where the player's folder goes: XDG_DATA_HOME unset, empty, or a path with a space. The launcher
+# makes it private.
+start_game TERM "$tmp/home one"
+start_game INT "$tmp/home two" ""
+start_game TERM "$tmp/home three" "$tmp/daten von drei"
+for folder in "$tmp/home one/.local/share/spiel" "$tmp/home two/.local/share/spiel" "$tmp/daten von drei/spiel"; do
+    expect_folder "$folder"
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private: $(stat -c %a "$folder")"
+done
+[ ! -e "$tmp/home three/.local/share/spiel" ] || fail "XDG_DATA_HOME was set, yet the folder went to HOME"
+
+# The player's own highscores stay as they are, also when the installed tree is moved: the links are then
+# pointed at the new place.
+folder="$tmp/home one/.local/share/spiel"
+printf 'eigene Highscores' >"$folder/highscores.dat"
+touch -d '2020-01-01 12:00' "$folder/highscores.dat"
+before=$(stat -c '%s %Y' "$folder/highscores.dat")
+mv "$prefix" "$tmp/moved"
+use_prefix "$tmp/moved"
+start_game TERM "$tmp/home one"
+expect_folder "$folder"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$before" ] || fail "the launcher touched highscores.dat"
+[ "$(cat "$folder/highscores.dat")" = 'eigene Highscores' ] || fail "highscores.dat changed"
+mv "$prefix" "$tmp/pre fix"
+use_prefix "$tmp/pre fix"
+
+# A file or folder of the player's in the place of a picture link: the launcher says so, stops, and
+# leaves it alone.
+for name in GameOver.bmp "Autos und Figuren"; do
+    home="$tmp/home in the way"
+    rm -rf "$home"
+    mkdir -p "$home/.local/share/spiel"
+    if [ "$name" = GameOver.bmp ]; then
+        printf 'mein Bild' >"$home/.local/share/spiel/$name"
+    else
+        mkdir "$home/.local/share/spiel/$name"
+        printf 'mein Auto' >"$home/.local/share/spiel/$name/mein.bmp"
+    fi
+    status=0
+    # A launcher that starts the game anyway is ended after a while (exit code 124).
+    env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 10 "$launcher" >"$tmp/out" 2>&1 ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "with $name in the way the launcher returned $status"
+    grep -qF "$home/.local/share/spiel/$name" "$tmp/out" || fail "the message does not name $name: $(cat "$tmp/out")"
+    if [ "$name" = GameOver.bmp ]; then
+        [ "$(cat "$home/.local/share/spiel/$name")" = 'mein Bild' ] || fail "the player's $name was changed"
+    else
+        [ "$(cat "$home/.local/share/spiel/$name/mein.bmp")" = 'mein Auto' ] || fail "the player's $name was changed"
+    fi
+done
+
+# make uninstall removes every installed file and the game's own folders; the players' folders stay.
+cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$prefix" -type f -o -type l)
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ ! -e "$prefix/share/spiel" ] && [ ! -e "$prefix/libexec/spiel" ] || fail "the game's folders are left after uninstall"
+[ -f "$folder/highscores.dat" ] || fail "uninstall removed a player's highscores"
+
+# The default prefix, ~/.local: the installed share/spiel/ is then the player's folder as well, the
+# pictures in it beside the player's links and highscores, and uninstall takes only the pictures.
+home="$tmp/home local"
+cmake --install "$build" --prefix "$home/.local" >/dev/null
+use_prefix "$home/.local"
+start_game INT "$home"
+expect_folder "$home/.local/share/spiel"
+printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+cmake --build "$build" --target uninstall >/dev/null
+[ ! -e "$pictures" ] && [ ! -e "$home/.local/libexec/spiel" ] || fail "uninstall left the game in ~/.local"
+[ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
+    fail "uninstall from ~/.local took the player's highscores"
+echo "installed tree, launcher and uninstall: all checks passed"
