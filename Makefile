@@ -1,4 +1,5 @@
 # make play: install what is missing, build, start the game.  make test: the same, then run every test.
+# make sanitize, make fuzz and make soak: the reliability runs (docs/RELIABILITY.md).
 PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev googletest libgtest-dev libbenchmark-dev \
             fonts-liberation xvfb xauth
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -37,6 +38,25 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j8
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# make sanitize: the whole suite built with the address, leak and undefined-behaviour sanitizers;
+# any report fails it.
+.PHONY: sanitize soak
+sanitize: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+# make soak: a million ticks of whole games, under the sanitizers and in the test build, where
+# resident memory is judged (a shorter soak is part of both suites).
+SOAK_TICKS ?= 1000000
+soak: deps
+	cmake --preset test
+	cmake --build --preset test --target spiel_soak
+	cmake --preset asan
+	cmake --build --preset asan --target spiel_soak
+	SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset test -R '^soak$$' --timeout 7200 --verbose
+	SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset asan -R '^soak$$' --timeout 7200 --verbose
 
 clean:
 	rm -rf build

@@ -6,7 +6,7 @@
 
 #include <QTimer>
 #include <cstdlib>
-#include <map>
+#include <memory>
 #include <queue>
 
 void AnsweringHost::information(QWidget*, const QString& text)
@@ -51,27 +51,41 @@ struct Place {
 };
 
 // Breadth-first search over places one step apart; step(from, d) gives the place after direction d, or
-// nothing when the step is refused. Returns the directions from start to the first goal place.
+// nothing when the step is refused. Returns the directions from start to the first goal place. Places
+// are kept in a flat grid around the field (a search runs often in the soak, under the sanitizers too).
 template <class Step, class Goal>
 std::vector<int> shortestWay(Place start, Step step, Goal goal)
 {
-    std::map<Place, std::pair<Place, int>> cameFrom;
+    constexpr int kMargin = 100;
+    constexpr int kWidth = 640 + 2 * kMargin;
+    constexpr int kHeight = 480 + 2 * kMargin;
+    auto cell = [](Place p) -> int {
+        const int x = p.x + kMargin;
+        const int y = p.y + kMargin;
+        return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? -1 : y * kWidth + x;
+    };
+    // Per place: 4 * (the place before + 1) + the direction taken from it; 0 while not reached.
+    const std::unique_ptr<int[]> cameFrom(new int[kWidth * kHeight]());
+    const int startCell = cell(start);
+    if (startCell < 0)
+        return {};
     std::queue<Place> open;
     open.push(start);
-    cameFrom[start] = {start, -1};
+    cameFrom[startCell] = 4 * (startCell + 1);
     while (!open.empty()) {
         const Place here = open.front();
         open.pop();
         for (int d = 0; d < 4; ++d) {
             const std::optional<Place> next = step(here, d);
-            if (!next || cameFrom.contains(*next))
+            const int nextCell = next ? cell(*next) : -1;
+            if (nextCell < 0 || cameFrom[nextCell] != 0)
                 continue;
-            cameFrom[*next] = {here, d};
+            cameFrom[nextCell] = 4 * (cell(here) + 1) + d;
             if (goal(*next)) {
                 std::vector<int> way;
-                for (Place p = *next; p != start; p = cameFrom[p].first)
-                    way.insert(way.begin(), cameFrom[p].second);
-                return way;
+                for (int c = nextCell; c != startCell; c = cameFrom[c] / 4 - 1)
+                    way.push_back(cameFrom[c] % 4);
+                return {way.rbegin(), way.rend()};
             }
             open.push(*next);
         }

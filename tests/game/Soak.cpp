@@ -3,7 +3,7 @@
 // reports an error, that every saved "highscores.dat" holds exactly the table a player would expect,
 // and that resident memory stays flat once the caches are warm.
 //
-//   spiel_soak [--ticks N] [--seed S]
+//   spiel_soak [--ticks N] [--seed S]        (N from SPIEL_SOAK_TICKS when set, else 100000)
 #include "Player.h"
 #include "support/WorkDir.h"
 
@@ -157,7 +157,6 @@ public:
         }
         endGame();
 
-        const long growthKb = laterKb - warmKb;
         std::printf("ticks %ld, keys %d, games %d (over by time %d, by a hit %d), levels done %d, highest level %d, "
                     "cars parked %d, highscore files checked %d\n",
                     figures_.ticks, figures_.keys, figures_.games, figures_.byTime, figures_.byHit,
@@ -165,6 +164,7 @@ public:
 #ifdef SPIEL_SOAK_ASAN
         std::printf("resident memory: not judged under AddressSanitizer (its quarantine holds freed memory)\n");
 #else
+        const long growthKb = laterKb - warmKb;
         std::printf("resident memory: highest in the first half %ld KB, in the second %ld KB, growth %ld KB "
                     "(limit %ld KB)\n",
                     warmKb, laterKb, growthKb, kRssGrowthLimitKb);
@@ -191,6 +191,7 @@ private:
         ++figures_.games;
         hiding_ = chance(5);
         plan_.clear();
+        searchAgainAt_ = 0;
         lastLevel_ = 1;
         levelStart_ = figures_.ticks + 1;
         onFoot_ = false;
@@ -206,17 +207,25 @@ private:
     void pressNextKey()
     {
         TFSpiel& spiel = *spiel_;
-        if (chance(20)) {
+        if (chance(30)) {
             static constexpr int kStray[] = {kLeft, kUp, kRight, kDown, kLeft, kUp, kRight, kDown, 'A', 13, 32};
             const int key = kStray[between(0, std::size(kStray) - 1)];
             if (!safe(placeAfter(key)))
                 return;
+            const QPoint before = playerPlace();
+            const char heading = spiel.Richtung;
+            const bool driving = spiel.Im_Auto;
             spiel.keyDown(key, tk::ShiftState{.shift = chance(4), .ctrl = chance(6), .alt = chance(8)});
             ++figures_.keys;
-            plan_.clear();
+            if (playerPlace() != before || spiel.Richtung != heading || spiel.Im_Auto != driving)
+                plan_.clear(); // the stray key spoilt the way
         } else {
-            if (plan_.empty())
+            // Where no way is found (the slots out of reach, say), the next search waits a while.
+            if (plan_.empty() && figures_.ticks >= searchAgainAt_) {
                 plan();
+                if (plan_.empty())
+                    searchAgainAt_ = figures_.ticks + 500;
+            }
             if (plan_.empty())
                 return;
             if (!safe(placeAfter(plan_.front()))) {
@@ -372,6 +381,7 @@ private:
     std::vector<int> plan_;
     int wait_ = 0;
     int waited_ = 0; // ticks spent waiting for a figure to pass
+    long searchAgainAt_ = 0;
     bool hiding_ = false;
     bool saved_ = false;
     int lastLevel_ = 1;
@@ -386,7 +396,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    long ticks = 100000;
+    // The suite runs the default; a long soak sets SPIEL_SOAK_TICKS (make soak) or passes --ticks.
+    long ticks = qEnvironmentVariableIsSet("SPIEL_SOAK_TICKS") ? qEnvironmentVariable("SPIEL_SOAK_TICKS").toLong() : 100000;
     std::uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];

@@ -1,6 +1,7 @@
 // Tests of TFHighscore: its layout, loading and saving "highscores.dat", entering a result, the OK button.
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
+#include "support/Child.h"
 #include "support/WorkDir.h"
 #include "toolkit/Dialogs.h"
 
@@ -262,33 +263,87 @@ TEST_F(FHighscoreTest, PipeOfThatNameIsNotRead)
         expectRow(h, platz, kLeer, 0, 0);
 }
 
-// A save that cannot be completed (here: the file size limit cuts the write) leaves the old file whole.
+// Limits the size of files this process writes; a write beyond the limit fails (and raises SIGXFSZ,
+// which ends the process unless it is ignored).
+void limitFileSize(rlim_t bytes)
+{
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+// A save that cannot be completed (the file size limit cuts the write at nothing, 100 bytes, half the
+// file or one byte short) leaves the old file whole and no temporary file behind.
 TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
 {
     const QByteArray old = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
-    writeFile(old);
-    TFHighscore& h = open();
-    h.Eintragen(9, 95);
-    h.E2Name->setText("Neu");
-
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 100;
-    auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    h.BOK->click();
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, previousHandler);
+    for (const rlim_t cut : {rlim_t{0}, rlim_t{100}, rlim_t{kHighscoreFileSize / 2}, rlim_t{kHighscoreFileSize - 1}}) {
+        SCOPED_TRACE(testing::Message() << "cut after " << cut << " bytes");
+        writeFile(old);
+        TFHighscore& h = open();
+        h.Eintragen(9, 95);
+        h.E2Name->setText("Neu");
 
+        auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
+        limitFileSize(cut);
+        h.BOK->click();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(readFile(), old);
+        expectRow(h, 2, "Neu", 9, 95);
+        expectRow(h, 3, "N2", 2, 90);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{kDatei});
+
+        h.Score_Speichern(); // with room again the same table is written
+        EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+    }
+}
+
+// The game killed half-way through writing the file (by the size limit's signal, as a power cut or a kill
+// would): the old table is still there, whole, for the next start.
+TEST_F(FHighscoreTest, AGameKilledInMidSaveLeavesThePreviousFileWhole)
+{
+    const QString role = childRole();
+    if (role.startsWith(QStringLiteral("save-in:"))) {
+        ASSERT_TRUE(QDir::setCurrent(role.mid(8)));
+        TFHighscore& h = open();
+        h.Eintragen(9, 95);
+        h.E2Name->setText("Neu");
+        const rlimit noCore{0, 0};
+        ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+        limitFileSize(kHighscoreFileSize / 2);
+        h.BOK->click(); // SIGXFSZ ends the process in here
+        return;
+    }
+
+    const QByteArray old = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+    writeFile(old);
+    const ChildRun run = runThisTestInChild(QStringLiteral("save-in:") + work.path());
+    ASSERT_EQ(run.status, QProcess::CrashExit) << "the child was not killed: " << run.output.toStdString();
     EXPECT_EQ(readFile(), old);
-    expectRow(h, 2, "Neu", 9, 95);
-    expectRow(h, 3, "N2", 2, 90);
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{kDatei});
+    TFHighscore& h = open();
+    expectRow(h, 1, "N1", 1, 100);
+    expectRow(h, 10, "N10", 10, 10);
+}
 
-    h.Score_Speichern(); // with room again the same table is written
-    EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+// A huge file (100 MB, here mostly a hole) is not read through: its first ten records are the table.
+TEST_F(FHighscoreTest, AHundredMegabyteFileGivesItsFirstTenRecords)
+{
+    const std::vector<int> scores = {100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
+    {
+        QFile f(kDatei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(table(scores) + table({5, 4, 3})), 13 * 32);
+        ASSERT_TRUE(f.resize(100 * 1024 * 1024));
+    }
+    TFHighscore& h = open();
+    for (int platz = 1; platz <= 10; ++platz)
+        expectRow(h, platz, "N" + std::to_string(platz), platz, scores[static_cast<std::size_t>(platz - 1)]);
 }
 
 // The first lower score takes the rank; equal scores stay above; entries move down whole; the name of the

@@ -1,0 +1,248 @@
+// What can go wrong on a player's machine, tried on the real game: every picture file missing, empty,
+// garbage or cut in half in turn; a working directory that cannot be written; "highscores.dat" being a
+// directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
+#include "Player.h"
+#include "support/Child.h"
+#include "support/WorkDir.h"
+
+#include "lot/ULevelGen.h"
+#include "movers/UHarryMotion.h"
+#include "movers/UPlayermotion.h"
+#include "scores/HighscoreCodec.h"
+#include "scores/UFHighscore.h"
+#include "toolkit/Random.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDatei = QStringLiteral("highscores.dat");
+
+// Every picture file the game opens by name.
+std::vector<QString> pictureFiles()
+{
+    std::vector<QString> files{QStringLiteral("GameOver.bmp"), QStringLiteral("Autos und Figuren/L_audi.bmp")};
+    for (const char* row : {"O", "U", "R"})
+        for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
+            files.push_back(QStringLiteral("Autos und Figuren/%1_%2.bmp").arg(QLatin1String(row), QLatin1String(model)));
+    return files;
+}
+
+enum class Damage { Missing, Empty, Garbage, CutInHalf };
+
+const char* damageName(Damage d)
+{
+    switch (d) {
+    case Damage::Missing: return "Missing";
+    case Damage::Empty: return "Empty";
+    case Damage::Garbage: return "Garbage";
+    case Damage::CutInHalf: return "CutInHalf";
+    }
+    return "?";
+}
+
+void damage(const QString& file, Damage how)
+{
+    QFile f(file);
+    if (how == Damage::Missing) {
+        ASSERT_TRUE(f.remove());
+        return;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    switch (how) {
+    case Damage::Empty: bytes.clear(); break;
+    case Damage::CutInHalf: bytes.truncate(bytes.size() / 2); break;
+    default: {
+        std::mt19937 rng(static_cast<std::uint32_t>(bytes.size()));
+        for (char& b : bytes)
+            b = static_cast<char>(rng() & 0xFF);
+        break;
+    }
+    }
+    ASSERT_TRUE(f.resize(0));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A seed whose first level puts this car picture on the lot, so that the set-up loads it. The player's car
+// pictures and the game-over picture are loaded by every game played to its end.
+std::uint32_t seedLoading(const QString& file)
+{
+    static std::map<QString, std::uint32_t> found;
+    if (const auto it = found.find(file); it != found.end())
+        return it->second;
+    WorkDir dir;
+    AnsweringHost host;
+    for (std::uint32_t seed = 1; seed < 500; ++seed) {
+        tk::pinRandomSeed(seed);
+        TFSpiel spiel;
+        for (int k = kFirstSlot; k <= kLastSlot; ++k)
+            if (LevelGen->Frei(k) == 0 && LevelGen->Dateiname(k) == file)
+                return found[file] = seed;
+    }
+    return found[file] = 1;
+}
+
+// Plays one game through everything that loads a picture: the car turned to all four headings, parked,
+// the driver walked into Harry, the game over; then goes on pressing keys and ticking.
+void playEverything(TFSpiel& spiel, AnsweringHost& host)
+{
+    press(spiel, kLeft, 4);
+    press(spiel, kRight, 4);
+    driveToFreeSlot(spiel);
+    if (spiel.Bereit() && !spiel.Im_Auto)
+        Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
+    for (int t = 0; t < 20000 && host.modals == 0 && spiel.Bereit(); ++t)
+        tick(spiel, 1);
+    press(spiel, kLeft, 4);
+    press(spiel, kUp, 4);
+    for (int t = 0; t < 100 && spiel.Timer1.interval() != 0; ++t)
+        tick(spiel, 1);
+}
+
+class BrokenPicture : public ::testing::TestWithParam<std::tuple<QString, Damage>> {};
+
+TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
+{
+    const auto& [file, how] = GetParam();
+    const std::uint32_t seed = seedLoading(file);
+    WorkDir dir;
+    damage(file, how);
+    AnsweringHost host;
+    host.duringModal = [](tk::Window&) {
+        if (Highscore->Neuer_Platz == 1) {
+            Highscore->E1Name->setText(QStringLiteral("Anna"));
+            Highscore->BOK->click();
+        }
+    };
+    tk::pinRandomSeed(seed);
+    {
+        TFSpiel spiel;
+        playEverything(spiel, host);
+    }
+
+    QStringList all(host.errors.begin(), host.errors.end());
+    ASSERT_EQ(host.errors.size(), 1u) << all.join(QStringLiteral(" | ")).toStdString();
+    const std::string error = host.errors[0].toStdString();
+    EXPECT_NE(error.find(QFileInfo(file).fileName().toStdString()), std::string::npos) << error;
+    EXPECT_NE(error.find(how == Damage::Missing ? "sie fehlt" : "keine lesbare Bitmap"), std::string::npos) << error;
+    if (file == QStringLiteral("GameOver.bmp")) {
+        // Without its picture the game still ends properly: the result is entered and saved.
+        EXPECT_EQ(host.modals, 1);
+        QFile saved(kDatei);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        THighscoreTabelle tabelle{};
+        decodeHighscores(saved.readAll(), tabelle);
+        EXPECT_EQ(tabelle[0], (THighscoreEintrag{.Name = "Anna", .Level = 1, .Score = 10}));
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<BrokenPicture::ParamType>& info)
+{
+    std::string name = QFileInfo(std::get<0>(info.param)).completeBaseName().toStdString();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name + "_" + damageName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenPicture,
+                         ::testing::Combine(::testing::ValuesIn(pictureFiles()),
+                                            ::testing::Values(Damage::Missing, Damage::Empty, Damage::Garbage,
+                                                              Damage::CutInHalf)),
+                         caseName);
+
+TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
+{
+    WorkDir dir;
+    QStringList onDisk = QDir(QStringLiteral("Autos und Figuren")).entryList(QDir::Files);
+    for (QString& f : onDisk)
+        f.prepend(QStringLiteral("Autos und Figuren/"));
+    onDisk += QDir().entryList(QDir::Files);
+    QStringList listed;
+    for (const QString& f : pictureFiles())
+        listed << f;
+    onDisk.sort();
+    listed.sort();
+    EXPECT_EQ(onDisk, listed);
+}
+
+enum class Blocked { ReadOnlyDirectory, DirectoryInTheWay };
+
+class BlockedSave : public ::testing::TestWithParam<Blocked> {};
+
+std::string blockedName(const ::testing::TestParamInfo<Blocked>& param)
+{
+    return param.param == Blocked::ReadOnlyDirectory ? "ReadOnlyDirectory" : "DirectoryInTheWay";
+}
+
+// The save fails without a word, the old table stays as it was, the player's entry stays in the window,
+// and the game goes on.
+TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
+{
+    if (GetParam() == Blocked::ReadOnlyDirectory && geteuid() == 0) {
+        // Root writes anywhere: the test runs again as an ordinary user.
+        const ChildRun run = runThisTestInChild(
+            QStringLiteral("nobody"),
+            {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+             QStringLiteral("--clear-groups")});
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+        return;
+    }
+
+    WorkDir dir;
+    const QByteArray old = encodeHighscores({THighscoreEintrag{.Name = "Alt", .Level = 1, .Score = 5}});
+    if (GetParam() == Blocked::ReadOnlyDirectory) {
+        QFile file(kDatei);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+        file.close();
+        ASSERT_EQ(chmod(".", 0555), 0);
+        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the directory is writable";
+    } else {
+        ASSERT_TRUE(QDir().mkpath(kDatei + QStringLiteral("/inhalt")));
+    }
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    AnsweringHost host;
+    host.duringModal = [](tk::Window&) {
+        Highscore->E1Name->setText(QStringLiteral("Neu"));
+        Highscore->BOK->click();
+    };
+    tk::pinRandomSeed(1234);
+    TFSpiel spiel;
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
+    tick(spiel, 1);
+    ASSERT_EQ(host.modals, 1);
+    EXPECT_EQ(Highscore->Eintraege[0], (THighscoreEintrag{.Name = "Neu", .Level = 1, .Score = 10}));
+    EXPECT_EQ(Highscore->L1Name->text(), QStringLiteral("Neu"));
+    press(spiel, kUp, 10); // the game over leaves the keys working
+    EXPECT_TRUE(host.errors.empty());
+
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    if (GetParam() == Blocked::ReadOnlyDirectory) {
+        QFile file(kDatei);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        chmod(".", 0755);
+    } else {
+        EXPECT_TRUE(QFileInfo(kDatei).isDir());
+        EXPECT_TRUE(QFileInfo(kDatei + QStringLiteral("/inhalt")).isDir());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocked, BlockedSave,
+                         ::testing::Values(Blocked::ReadOnlyDirectory, Blocked::DirectoryInTheWay),
+                         blockedName);
+
+} // namespace

@@ -1,0 +1,22 @@
+// Runs the current test again in a child process: for what a test cannot survive or undo in its own
+// process (being killed in mid-write), or what root is not subject to (a directory it may not write).
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct ChildRun {
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString output; // stdout and stderr together
+    // Whether the child ran this one test and it passed.
+    bool passed() const;
+};
+
+// Whether this process is such a child: the variable SPIEL_TEST_CHILD holds the role it was given.
+QString childRole();
+
+// Runs the test under way (and only it) in a child with SPIEL_TEST_CHILD=role. With a prefix the child
+// is started through that command, e.g. {"setpriv", "--reuid=65534", ...}.
+ChildRun runThisTestInChild(const QString& role, const QStringList& prefix = {});
