@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +110,26 @@ void playEverything(TFSpiel& spiel, AnsweringHost& host)
         tick(spiel, 1);
 }
 
-class BrokenPicture : public ::testing::TestWithParam<std::tuple<QString, Damage>> {};
+struct Broken {
+    QString file;
+    Damage how;
+};
+
+void PrintTo(const Broken& b, std::ostream* out)
+{
+    *out << b.file.toStdString() << ", " << damageName(b.how);
+}
+
+std::vector<Broken> everyFileEveryDamage()
+{
+    std::vector<Broken> cases;
+    for (const QString& file : pictureFiles())
+        for (Damage how : {Damage::Missing, Damage::Empty, Damage::Garbage, Damage::CutInHalf})
+            cases.push_back({file, how});
+    return cases;
+}
+
+class BrokenPicture : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
 {
@@ -146,20 +166,16 @@ TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<BrokenPicture::ParamType>& info)
+std::string caseName(const ::testing::TestParamInfo<Broken>& info)
 {
-    std::string name = QFileInfo(std::get<0>(info.param)).completeBaseName().toStdString();
+    std::string name = QFileInfo(info.param.file).completeBaseName().toStdString();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return name + "_" + damageName(std::get<1>(info.param));
+    return name + "_" + damageName(info.param.how);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenPicture,
-                         ::testing::Combine(::testing::ValuesIn(pictureFiles()),
-                                            ::testing::Values(Damage::Missing, Damage::Empty, Damage::Garbage,
-                                                              Damage::CutInHalf)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenPicture, ::testing::ValuesIn(everyFileEveryDamage()), caseName);
 
 TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
 {
@@ -177,6 +193,11 @@ TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
 }
 
 enum class Blocked { ReadOnlyDirectory, DirectoryInTheWay };
+
+void PrintTo(Blocked b, std::ostream* out)
+{
+    *out << (b == Blocked::ReadOnlyDirectory ? "read-only directory" : "directory in the way");
+}
 
 class BlockedSave : public ::testing::TestWithParam<Blocked> {};
 
