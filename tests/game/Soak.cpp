@@ -132,6 +132,7 @@ public:
             }
             const int modalsBefore = host_.modals;
             spiel_->Timer1.fire();
+            ++levelTicks_;
             // Paint now and then and deliver what Qt posted; the event loop itself is never run, so the
             // game's own timer never ticks and the run repeats exactly.
             if (figures_.ticks % 50 == 0) {
@@ -193,7 +194,7 @@ private:
         plan_.clear();
         searchAgainAt_ = 0;
         lastLevel_ = 1;
-        levelStart_ = figures_.ticks + 1;
+        levelTicks_ = 0;
         onFoot_ = false;
     }
 
@@ -324,7 +325,7 @@ private:
     {
         TFSpiel& spiel = *spiel_;
         if (spiel.Level > lastLevel_) {
-            levelStart_ = figures_.ticks + 1;
+            levelTicks_ = 0;
             figures_.levelsDone += spiel.Level - lastLevel_;
             lastLevel_ = spiel.Level;
             figures_.highestLevel = std::max(figures_.highestLevel, spiel.Level);
@@ -340,7 +341,7 @@ private:
     {
         TFHighscore& table = *Highscore;
         // The clock starts again at 3 : 00 when it runs out, so the time is told by the ticks of the level.
-        const bool byTime = figures_.ticks - levelStart_ + 1 >= kTicksProLevel;
+        const bool byTime = levelTicks_ + 1 >= kTicksProLevel; // this tick is the level's last
         ++(byTime ? figures_.byTime : figures_.byHit);
         const int rank = expected_.enter(spiel_->Level, Punkte->GetStand());
         if (rank != table.Neuer_Platz)
@@ -385,7 +386,7 @@ private:
     bool hiding_ = false;
     bool saved_ = false;
     int lastLevel_ = 1;
-    long levelStart_ = 0; // the first tick of the level under way
+    long levelTicks_ = 0; // ticks of the level under way
     bool onFoot_ = false;
 };
 
