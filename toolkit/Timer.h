@@ -1,7 +1,6 @@
 // A periodic timer on the window's thread, with a precise millisecond interval.
 #pragma once
 
-#include <QString>
 #include <QTimer>
 #include <functional>
 

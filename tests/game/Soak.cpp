@@ -4,6 +4,7 @@
 // and that resident memory stays flat once the caches are warm.
 //
 //   spiel_soak [--ticks N] [--seed S]        (N from SPIEL_SOAK_TICKS when set, else 100000)
+// With SPIEL_SOAK_TRACE set it also prints resident memory at each game over.
 #include "Player.h"
 #include "support/WorkDir.h"
 
@@ -146,7 +147,7 @@ public:
 
             // Game over: the highscore window was answered; check the file, then start the next game.
             checkFile();
-            endGame();
+            spiel_.reset();
             newGame();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const long kb = residentKb();
@@ -156,7 +157,7 @@ public:
             long& highest = figures_.ticks < ticks_ / 2 ? warmKb : laterKb;
             highest = std::max(highest, kb);
         }
-        endGame();
+        spiel_.reset();
 
         std::printf("ticks %ld, keys %d, games %d (over by time %d, by a hit %d), levels done %d, highest level %d, "
                     "cars parked %d, highscore files checked %d\n",
@@ -196,11 +197,6 @@ private:
         lastLevel_ = 1;
         levelTicks_ = 0;
         onFoot_ = false;
-    }
-
-    void endGame()
-    {
-        spiel_.reset();
     }
 
     // Mostly the planned way, taken only where no figure is about to pass; now and then a stray key
