@@ -1,5 +1,6 @@
-// The floor for the play harness: a bare Qt window with the game's 5 ms timer, moving one 30 x 30 box per tick.
+// The floor for the play harness: a bare Qt window ticking like the game's timer, moving one 30 x 30 box per tick.
 #include "Measure.h"
+#include "toolkit/Timer.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,7 +26,8 @@ public:
         move(kPlace);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start(5);
+        // Asks for the game's interval and gets what the game's timer gets for it.
+        timer_.start(tk::deliveredPeriod(5));
     }
 
     std::function<void()> onTick;

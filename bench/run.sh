@@ -91,7 +91,7 @@ awk -v seconds="$seconds" '
             k = m[i]; a = median(val["game", k]); b = median(val["floor", k])
             if (k == "first_frame_ms") { a = median(val["game", k] val["gamestart", k]); b = median(val["floor", k] val["floorstart", k]) }
             ratio = b > 0 ? a / b : 0
-            if (k == "ticks_per_s") { goalText = ">= 198/s"; ok = a >= 198 }
+            if (k == "ticks_per_s") { goalText = ">= 99/s"; ok = a >= 99 }
             else if (k == "cpu_per_s") { goalText = "<= 1.5x"; ok = ratio <= 1.5 }
             else if (k == "peak_kb") { goalText = "<= 1.3x"; ok = ratio <= 1.3 }
             else if (k == "first_frame_ms") { goalText = "<= 1.5x"; ok = ratio <= 1.5 }

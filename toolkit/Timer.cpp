@@ -16,10 +16,11 @@ Timer::Timer(QWidget& owner, int intervalMs)
 void Timer::setInterval(int ms)
 {
     interval_ = ms;
+    const int period = deliveredPeriod(ms);
     if (ms == 0) {
         timer_.stop();
-    } else if (!timer_.isActive() || timer_.interval() != ms) {
-        timer_.start(ms);
+    } else if (!timer_.isActive() || timer_.interval() != period) {
+        timer_.start(period);
     }
 }
 

@@ -41,6 +41,30 @@ TEST(Timer, IntervalZeroStopsOtherValuesStartOrKeepGoing)
     EXPECT_EQ(timer.interval(), 5);
 }
 
+TEST(Timer, IntervalsBelowTenMillisecondsAreDeliveredEveryTenAndLongerOnesAsAsked)
+{
+    struct Case { int asked; int delivered; };
+    for (const Case c : {Case{1, 10}, Case{5, 10}, Case{9, 10}, Case{10, 10}, Case{11, 11}, Case{40, 40}}) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(tk::deliveredPeriod(c.asked), c.delivered);
+    }
+    EXPECT_EQ(tk::deliveredPeriod(0), 0);
+}
+
+TEST(Timer, AFiveMillisecondTimerNeverTicksBeforeTenMillisecondsPerTickHavePassed)
+{
+    TestWindow t{};
+    QElapsedTimer clock;
+    clock.start(); // before the timer starts, so every reading is at least the timer's own time
+    tk::Timer timer(t.window, 5);
+    std::vector<qint64> at;
+    timer.onTimer = [&] { at.push_back(clock.nsecsElapsed()); };
+    ASSERT_TRUE(runUntil([&] { return at.size() >= 5; }));
+    EXPECT_EQ(timer.interval(), 5); // reported as asked
+    for (std::size_t k = 0; k < at.size(); ++k)
+        EXPECT_GE(at[k], static_cast<qint64>(k + 1) * 10'000'000) << "tick " << k + 1;
+}
+
 TEST(Timer, DeliversTicksAsEventsAndNoneWhenStopped)
 {
     TestWindow t{};
