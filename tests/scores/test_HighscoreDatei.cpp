@@ -402,7 +402,9 @@ TEST_P(SavingTogether, KeepsEveryResultTheTableCanHold)
         const int n = games + 1 - platz;
         erwartet[static_cast<std::size_t>(platz - 1)] = {.Name = "K" + std::to_string(n), .Level = n, .Score = 10 * n};
     }
-    EXPECT_EQ(gespeichert(), erwartet);
+    const THighscoreTabelle saved = gespeichert();
+    const auto kept = std::count_if(saved.begin(), saved.end(), [](const THighscoreEintrag& e) { return e.Score > 0; });
+    EXPECT_EQ(saved, erwartet) << kept << " results kept of " << games;
     EXPECT_EQ(readFile().size(), 320);
     QFile::remove(QStringLiteral("sync/los"));
     for (int n = 1; n <= games; ++n)
