@@ -33,7 +33,11 @@ for _ in $(seq 100); do
 done
 [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 
-(cd "$tmp" && exec env DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
+# Under the sanitizers: Qt's exit(1) leaves main's own objects undestroyed by design, so LeakSanitizer is
+# off for this run; any other sanitizer report fails the test below (AddressSanitizer reports a crash
+# and then exits with status 1 itself).
+(cd "$tmp" && exec env DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
 game=$!
 for _ in $(seq 300); do
     grep -qx Namensfeld "$tmp/game.out" 2>/dev/null && break
@@ -51,4 +55,5 @@ game=
 [ "$status" -ne 139 ] && [ "$status" -lt 128 ] || fail "the game crashed when the display went away (status $status)"
 [ "$status" -eq 1 ] || fail "the game ended with status $status, expected 1"
 grep -q "X11 connection broke" "$tmp/game.log" || fail "the game did not end for the lost display"
+! grep -q "Sanitizer" "$tmp/game.log" || fail "a sanitizer reported an error at the end"
 echo "lost display: exit status 1, no crash"

@@ -19,7 +19,7 @@ struct ChildRun {
 QString childRole();
 
 // Runs the test under way (and only it) in a child with SPIEL_TEST_CHILD=role. With a prefix the child
-// is started through that command, e.g. {"setpriv", "--reuid=65534", ...}.
+// is started through that command, e.g. withoutPermissionOverride().
 ChildRun runThisTestInChild(const QString& role, const QStringList& prefix = {});
 
 // The same, started and left running: for several children at once. The child has started when this
