@@ -34,10 +34,11 @@ done
 [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 
 # Under the sanitizers: Qt's exit(1) leaves main's own objects undestroyed by design, so LeakSanitizer is
-# off for this run; any other sanitizer report fails the test below (AddressSanitizer reports a crash
-# and then exits with status 1 itself).
+# off for this run, and so is the strict string check, which libxkbcommon-x11 (used by the xcb platform
+# only) trips with a strndup() on a name without a final zero byte. Any sanitizer report fails the test
+# below (AddressSanitizer reports a crash and then exits with status 1 itself).
 (cd "$tmp" && exec env DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
 game=$!
 for _ in $(seq 300); do
     grep -qx Namensfeld "$tmp/game.out" 2>/dev/null && break

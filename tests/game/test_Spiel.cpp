@@ -1,5 +1,6 @@
 // The whole game in the real window under the offscreen platform: start, a level played through,
-// the next car, game over by a hit and by the end of the time, a result entered and saved.
+// the next car, game over by a hit and by the end of the time, a result entered and saved, and a second
+// game window beside the live one.
 #include "Player.h"
 #include "support/WorkDir.h"
 
