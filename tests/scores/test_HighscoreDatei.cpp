@@ -169,6 +169,11 @@ struct LinkCase {
     const char* name;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string linkName(const ::testing::TestParamInfo<LinkCase>& param)
 {
     return param.param.name;
