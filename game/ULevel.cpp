@@ -16,15 +16,15 @@
 #include "toolkit/Random.h"
 
 TFSpiel* FSpiel = nullptr;
-std::unique_ptr<TAutomotion> Automotion;
-std::unique_ptr<THarryMotion> HarryMotion;
-std::unique_ptr<TOmaHarryMotion> OmaHarryMotion;
-std::unique_ptr<TLevelGen> LevelGen;
-std::unique_ptr<TKollision> Kollision;
-std::unique_ptr<TStatusLeiste> StatusLeiste;
-std::unique_ptr<TPunkte> Punkte;
-std::unique_ptr<TFHighscore> Highscore;
-std::unique_ptr<TPlayermotion> Playermotion;
+TAutomotion* Automotion = nullptr;
+THarryMotion* HarryMotion = nullptr;
+TOmaHarryMotion* OmaHarryMotion = nullptr;
+TLevelGen* LevelGen = nullptr;
+TKollision* Kollision = nullptr;
+TStatusLeiste* StatusLeiste = nullptr;
+TPunkte* Punkte = nullptr;
+TFHighscore* Highscore = nullptr;
+TPlayermotion* Playermotion = nullptr;
 
 namespace {
 
@@ -46,17 +46,21 @@ QString autoBild(char richtung)
     return QStringLiteral("Autos und Figuren/%1_audi.bmp").arg(QLatin1Char(richtung));
 }
 
-void alleFreigeben()
+// Puts a new level object in the window's holder, which frees the previous level's, and returns it for
+// the module-level reference.
+template <class T>
+T* behalten(std::unique_ptr<T>& halter, std::unique_ptr<T> neu)
 {
-    Automotion.reset();
-    HarryMotion.reset();
-    OmaHarryMotion.reset();
-    LevelGen.reset();
-    Kollision.reset();
-    StatusLeiste.reset();
-    Punkte.reset();
-    Highscore.reset();
-    Playermotion.reset();
+    halter = std::move(neu);
+    return halter.get();
+}
+
+// Clears a module-level reference that refers to an object about to go.
+template <class T>
+void loslassen(T*& referenz, const std::unique_ptr<T>& halter)
+{
+    if (referenz != nullptr && referenz == halter.get())
+        referenz = nullptr;
 }
 
 } // namespace
@@ -95,7 +99,18 @@ TFSpiel::TFSpiel()
 TFSpiel::~TFSpiel()
 {
     Timer1.setInterval(0);
-    alleFreigeben();
+    // The references are cleared only where they refer to this window's objects: another window may be
+    // the live one, and its objects stay.
+    loslassen(Automotion, Eigene_.Automotion);
+    loslassen(HarryMotion, Eigene_.HarryMotion);
+    loslassen(OmaHarryMotion, Eigene_.OmaHarryMotion);
+    loslassen(LevelGen, Eigene_.LevelGen);
+    loslassen(Kollision, Eigene_.Kollision);
+    loslassen(StatusLeiste, Eigene_.StatusLeiste);
+    loslassen(Punkte, Eigene_.Punkte);
+    loslassen(Highscore, Eigene_.Highscore);
+    loslassen(Playermotion, Eigene_.Playermotion);
+    Eigene_ = {}; // frees them in the order of the references
     if (FSpiel == this)
         FSpiel = nullptr;
 }
@@ -122,15 +137,18 @@ void TFSpiel::Spielaufbau()
         Tempo = Grundtempo;
         Timer1.setInterval(5);
         LLevel->setText(QString::number(Level));
-        Automotion = std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld);
-        LevelGen = std::make_unique<TLevelGen>(Image, Autos_offen);
-        HarryMotion = std::make_unique<THarryMotion>(576, 80);
-        OmaHarryMotion = std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2);
-        Kollision = std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2);
-        StatusLeiste = std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver);
-        Punkte = std::make_unique<TPunkte>(Punktestand, *LPunkte);
-        Highscore = std::make_unique<TFHighscore>(this);
-        Playermotion = std::make_unique<TPlayermotion>(8, 352, *IPlayer);
+        Automotion =
+            behalten(Eigene_.Automotion, std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld));
+        LevelGen = behalten(Eigene_.LevelGen, std::make_unique<TLevelGen>(Image, Autos_offen));
+        HarryMotion = behalten(Eigene_.HarryMotion, std::make_unique<THarryMotion>(576, 80));
+        OmaHarryMotion =
+            behalten(Eigene_.OmaHarryMotion, std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2));
+        Kollision = behalten(Eigene_.Kollision,
+                             std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2));
+        StatusLeiste = behalten(Eigene_.StatusLeiste, std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver));
+        Punkte = behalten(Eigene_.Punkte, std::make_unique<TPunkte>(Punktestand, *LPunkte));
+        Highscore = behalten(Eigene_.Highscore, std::make_unique<TFHighscore>(this));
+        Playermotion = behalten(Eigene_.Playermotion, std::make_unique<TPlayermotion>(8, 352, *IPlayer));
     } catch (...) {
         Timer1.setInterval(0);
         throw;

@@ -66,16 +66,33 @@ private:
     void Spielende();
 
     bool Bereit_ = false;
+
+    // The level's objects, owned by the window that made them, so that none outlives it (not even when
+    // the program ends by exit() from inside the event loop, as Qt ends it when the display goes away).
+    // The module-level references below point at these.
+    struct Levelobjekte {
+        std::unique_ptr<TAutomotion> Automotion;
+        std::unique_ptr<THarryMotion> HarryMotion;
+        std::unique_ptr<TOmaHarryMotion> OmaHarryMotion;
+        std::unique_ptr<TLevelGen> LevelGen;
+        std::unique_ptr<TKollision> Kollision;
+        std::unique_ptr<TStatusLeiste> StatusLeiste;
+        std::unique_ptr<TPunkte> Punkte;
+        std::unique_ptr<TFHighscore> Highscore;
+        std::unique_ptr<TPlayermotion> Playermotion;
+    };
+    Levelobjekte Eigene_;
 };
 
-// The game window and the current level's objects; each level set-up replaces the objects.
+// The game window and the current level's objects; each level set-up replaces the objects. They refer to
+// what the window owns and own nothing; a window that goes away clears those that refer to its objects.
 extern TFSpiel* FSpiel;
-extern std::unique_ptr<TAutomotion> Automotion;
-extern std::unique_ptr<THarryMotion> HarryMotion;
-extern std::unique_ptr<TOmaHarryMotion> OmaHarryMotion;
-extern std::unique_ptr<TLevelGen> LevelGen;
-extern std::unique_ptr<TKollision> Kollision;
-extern std::unique_ptr<TStatusLeiste> StatusLeiste;
-extern std::unique_ptr<TPunkte> Punkte;
-extern std::unique_ptr<TFHighscore> Highscore;
-extern std::unique_ptr<TPlayermotion> Playermotion;
+extern TAutomotion* Automotion;
+extern THarryMotion* HarryMotion;
+extern TOmaHarryMotion* OmaHarryMotion;
+extern TLevelGen* LevelGen;
+extern TKollision* Kollision;
+extern TStatusLeiste* StatusLeiste;
+extern TPunkte* Punkte;
+extern TFHighscore* Highscore;
+extern TPlayermotion* Playermotion;

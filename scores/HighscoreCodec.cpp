@@ -1,4 +1,4 @@
-// The byte layout of "highscores.dat" and the Windows-1252 text of the names.
+// The table of "highscores.dat": byte layout, Windows-1252 text of the names, the rank of a new result.
 #include "scores/HighscoreCodec.h"
 
 #include <QList>
@@ -45,6 +45,23 @@ char toByte(char32_t c)
 }
 
 } // namespace
+
+int einreihen(THighscoreTabelle& tabelle, int Level, int Score)
+{
+    if (Score <= 0)
+        return 0;
+    int platz = 1;
+    while (platz <= kHighscorePlaetze && tabelle[static_cast<std::size_t>(platz - 1)].Score >= Score)
+        ++platz;
+    if (platz > kHighscorePlaetze)
+        return 0;
+    for (int r = kHighscorePlaetze; r > platz; --r)
+        tabelle[static_cast<std::size_t>(r - 1)] = tabelle[static_cast<std::size_t>(r - 2)];
+    THighscoreEintrag& neu = tabelle[static_cast<std::size_t>(platz - 1)];
+    neu.Level = Level;
+    neu.Score = Score;
+    return platz;
+}
 
 QByteArray encodeHighscoreRecord(const THighscoreEintrag& eintrag)
 {

@@ -1,4 +1,5 @@
-// The byte layout of "highscores.dat" (ten 32-byte records) and the Windows-1252 text of the names.
+// The table of "highscores.dat": its byte layout (ten 32-byte records), the Windows-1252 text of the names,
+// and the rule that gives a new result its rank.
 #pragma once
 
 #include "scores/UPunkte.h"
@@ -17,6 +18,12 @@ inline constexpr qsizetype kHighscoreRecordSize = 32;
 inline constexpr qsizetype kHighscoreFileSize = kHighscorePlaetze * kHighscoreRecordSize;
 
 using THighscoreTabelle = std::array<THighscoreEintrag, kHighscorePlaetze>;
+
+// Puts a result into the table: at the first rank, counting from 1, whose score is lower (an equal score
+// keeps its place above the new one); the entries from there move down one rank whole, the last leaves
+// the table, and the rank takes the level and score while its name stays the former holder's. Returns the
+// rank, or 0, changing nothing, for a score of 0 or less or one no rank holds a lower score than.
+int einreihen(THighscoreTabelle& tabelle, int Level, int Score);
 
 // One record: length byte, 20 name bytes, 3 gap bytes, level and score as little-endian signed 32-bit.
 // Unused name bytes and the gap are zero; a name longer than 20 bytes is cut to 20.

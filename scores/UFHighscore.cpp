@@ -2,17 +2,21 @@
 #include "scores/UFHighscore.h"
 
 #include "scores/FHighscoreDescription.h"
+#include "scores/HighscoreDatei.h"
 #include "toolkit/Dialogs.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace {
 
-const QString kDatei = QStringLiteral("highscores.dat");
 const std::string kLeererName = "- - - - -";
+
+THighscoreTabelle standardTabelle()
+{
+    THighscoreTabelle tabelle;
+    tabelle.fill({.Name = kLeererName, .Level = 0, .Score = 0});
+    return tabelle;
+}
 
 } // namespace
 
@@ -88,38 +92,21 @@ TFHighscore::TFHighscore(QWidget* Owner)
 
 void TFHighscore::FormCreate(QObject* /*Sender*/)
 {
-    Eintraege.fill({.Name = kLeererName, .Level = 0, .Score = 0});
+    Eintraege = standardTabelle();
     Score_Laden();
     Labels_schreiben();
 }
 
 void TFHighscore::Score_Laden()
 {
-    // Only a plain file is read: a directory or a pipe of that name counts as a file that cannot be opened.
-    if (!QFileInfo(kDatei).isFile())
-        return;
-    QFile datei(kDatei);
-    if (!datei.open(QIODevice::ReadOnly))
-        return;
-    // Ten records at most; a failed read yields no bytes, a short one only its whole records.
-    const QByteArray bytes = datei.read(kHighscoreFileSize);
-    decodeHighscores(bytes, Eintraege);
+    // Ten records at most; a short file gives only its whole records.
+    if (const std::optional<QByteArray> bytes = leseHighscoreDatei())
+        decodeHighscores(*bytes, Eintraege);
 }
 
 void TFHighscore::Score_Speichern()
 {
-    // The new table goes to a temporary file that replaces the old one only once it is complete.
-    QSaveFile datei(kDatei);
-    if (!datei.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray bytes = encodeHighscores(Eintraege);
-    // commit() does not notice a buffered write that falls short at its final flush (a full disk, a
-    // size limit) and would put a cut file in place; so flush first and give up when that fails.
-    if (datei.write(bytes) != bytes.size() || !datei.flush()) {
-        datei.cancelWriting();
-        return;
-    }
-    datei.commit();
+    schreibeHighscoreDatei(encodeHighscores(Eintraege));
 }
 
 void TFHighscore::Labels_schreiben()
@@ -134,35 +121,55 @@ void TFHighscore::Labels_schreiben()
 
 void TFHighscore::Eintragen(int Level, int Score)
 {
-    if (Score <= 0)
+    const int platz = einreihen(Eintraege, Level, Score);
+    if (platz == 0)
         return;
-    // The first rank with a lower score; an equal score keeps its place above the new one.
-    int platz = 1;
-    while (platz <= kHighscorePlaetze && Eintraege[static_cast<std::size_t>(platz - 1)].Score >= Score)
-        ++platz;
-    if (platz > kHighscorePlaetze)
-        return;
-    for (int r = kHighscorePlaetze; r > platz; --r)
-        Eintraege[static_cast<std::size_t>(r - 1)] = Eintraege[static_cast<std::size_t>(r - 2)];
     // The name stays the former holder's until the player confirms one.
-    THighscoreEintrag& neu = Eintraege[static_cast<std::size_t>(platz - 1)];
-    neu.Level = Level;
-    neu.Score = Score;
     Labels_schreiben();
     NameEdit(platz).setVisible(true);
     BOK->setVisible(true);
     Neuer_Platz = platz;
+    Offen_ = THighscoreEintrag{.Name = {}, .Level = Level, .Score = Score};
 }
 
 void TFHighscore::BOKClick(QObject* /*Sender*/)
 {
+    std::optional<THighscoreEintrag> ergebnis;
     if (Neuer_Platz >= 1 && Neuer_Platz <= kHighscorePlaetze) {
         THighscoreEintrag& eintrag = Eintraege[static_cast<std::size_t>(Neuer_Platz - 1)];
         eintrag.Name = toWindows1252(NameEdit(Neuer_Platz).text()).substr(0, kHighscoreNameMax);
         NameLabel(Neuer_Platz).setText(fromWindows1252(eintrag.Name));
+        if (Offen_)
+            ergebnis = THighscoreEintrag{.Name = eintrag.Name, .Level = Offen_->Level, .Score = Offen_->Score};
     }
+    Offen_.reset();
     for (int platz = 1; platz <= kHighscorePlaetze; ++platz)
         NameEdit(platz).setVisible(false);
     BOK->setVisible(false);
+
+    // Another game in this folder may have saved since this window read the file. Without the lock in
+    // time, or when the file cannot be read again, this window's table is saved as it stands.
+    const HighscoreSperre sperre;
+    if (sperre.gehalten() && ergebnis && mitDateiZusammenfuehren(*ergebnis))
+        return;
     Score_Speichern();
+}
+
+bool TFHighscore::mitDateiZusammenfuehren(const THighscoreEintrag& ergebnis)
+{
+    const std::optional<QByteArray> bytes = leseHighscoreDatei();
+    if (!bytes)
+        return false;
+    THighscoreTabelle tabelle = standardTabelle();
+    decodeHighscores(*bytes, tabelle);
+    const int platz = einreihen(tabelle, ergebnis.Level, ergebnis.Score);
+    if (platz > 0)
+        tabelle[static_cast<std::size_t>(platz - 1)].Name = ergebnis.Name;
+    // A save that fails leaves the window its own table, the new entry in it.
+    if (!schreibeHighscoreDatei(encodeHighscores(tabelle)))
+        return true;
+    Eintraege = tabelle;
+    Neuer_Platz = platz;
+    Labels_schreiben();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "toolkit/Window.h"
 
 #include <array>
+#include <optional>
 
 class TFHighscore : public tk::Window {
 public:
@@ -16,12 +17,15 @@ public:
     void FormCreate(QObject* Sender);
     // Reads "highscores.dat" from the working directory; a file that cannot be read leaves the table as it is.
     void Score_Laden();
-    // Writes all ten entries; a failure is not reported and leaves the previous file whole.
+    // Writes all ten entries as a file of its own (never through a link); a failure is not reported and
+    // leaves the previous file whole.
     void Score_Speichern();
     void Labels_schreiben();
     // Puts a result below all better or equal ones and shows the name field of its rank and the OK button.
     void Eintragen(int Level, int Score);
-    // Takes the typed name (its first 20 characters), hides the fields and the button, saves the file.
+    // Takes the typed name (its first 20 characters), hides the fields and the button, saves the file. Under
+    // the lock file the result goes into the table as the file holds it now, so that what another game
+    // saved meanwhile stays; the window then shows that table.
     void BOKClick(QObject* Sender);
 
     // The row controls of rank 1 to 10.
@@ -93,6 +97,10 @@ public:
     int Neuer_Platz = 0;
 
 private:
+    // Under the lock: reads the file again, enters the result there by the rule of Eintragen and saves that
+    // table, which the window then shows. False, having written nothing, when the file cannot be read again.
+    bool mitDateiZusammenfuehren(const THighscoreEintrag& ergebnis);
+
     struct Zeile {
         tk::Label* name;
         tk::Label* level;
@@ -103,4 +111,6 @@ private:
     const Zeile& zeile(int Platz) const { return Zeilen.at(static_cast<std::size_t>(Platz - 1)); }
 
     std::array<Zeile, kHighscorePlaetze> Zeilen{};
+    // The result Eintragen entered, until OK saves it once.
+    std::optional<THighscoreEintrag> Offen_;
 };

@@ -1,6 +1,7 @@
 // What can go wrong on a player's machine, tried on the real game: every picture file missing, empty,
-// garbage or cut in half in turn; a working directory that cannot be written; "highscores.dat" being a
-// directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
+// garbage or cut in half in turn; a read-only working directory (with a writable table, a read-only one,
+// a link); "highscores.dat" being a directory. Each is reported once or not at all, as the game's rules
+// say; nothing crashes, nothing is lost.
 #include "Player.h"
 #include "support/Child.h"
 #include "support/WorkDir.h"
@@ -16,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sys/stat.h>
@@ -26,6 +29,19 @@
 namespace {
 
 const QString kDatei = QStringLiteral("highscores.dat");
+
+QByteArray readFile(const QString& name = kDatei)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray& bytes)
+{
+    QFile f(kDatei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
 
 // Every picture file the game opens by name.
 std::vector<QString> pictureFiles()
@@ -192,78 +208,184 @@ TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
     EXPECT_EQ(onDisk, listed);
 }
 
-enum class Blocked { ReadOnlyDirectory, DirectoryInTheWay };
+// Root reads and writes past file permissions. As root, a test of a read-only folder runs again in a
+// child that is root without the capabilities for that; true when the child ran it (the caller returns).
+bool ranWithoutPermissionOverride()
+{
+    const QString role = QStringLiteral("without-override");
+    if (geteuid() != 0 || childRole() == role)
+        return false;
+    const QStringList prefix = withoutPermissionOverride();
+    if (prefix.isEmpty()) {
+        ADD_FAILURE() << "run as root, and setpriv is missing to drop the capabilities";
+        return true;
+    }
+    const ChildRun run = runThisTestInChild(role, prefix);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    return true;
+}
+
+// Gives a file or folder back its mode when it goes, also when an assertion ends the test early.
+class ModeBack {
+public:
+    ModeBack(const QString& path, mode_t mode) : path_(path), mode_(mode) {}
+    ~ModeBack() { chmod(qPrintable(path_), mode_); }
+    ModeBack(const ModeBack&) = delete;
+    ModeBack& operator=(const ModeBack&) = delete;
+
+private:
+    QString path_;
+    mode_t mode_;
+};
+
+QStringList folderEntries()
+{
+    return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Plays a game to its end with one parked car (10 points), types "Neu" into the name field and presses OK.
+void playAndSave(AnsweringHost& host, TFSpiel& spiel)
+{
+    host.duringModal = [](tk::Window&) {
+        Highscore->E1Name->setText(QStringLiteral("Neu"));
+        Highscore->BOK->click();
+    };
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
+    tick(spiel, 1);
+    ASSERT_EQ(host.modals, 1);
+}
+
+const QByteArray kAlt = encodeHighscores({THighscoreEintrag{.Name = "Alt", .Level = 1, .Score = 5}});
+
+// A read-only folder whose "highscores.dat" the player may write: no new file can be made beside it, so the
+// file is rewritten in place: exactly 320 bytes (a shorter file grows, a longer one is cut), the new result
+// first, the old table below it, no other file made.
+TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    for (const qsizetype size : {qsizetype{32}, qsizetype{100}, qsizetype{352}}) {
+        SCOPED_TRACE(testing::Message() << "a file of " << size << " bytes");
+        WorkDir dir;
+        const QByteArray old =
+            kAlt.left(std::min(size, kAlt.size())) + QByteArray(std::max<qsizetype>(size - kAlt.size(), 0), 'x');
+        writeFile(old);
+        struct stat before {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &before), 0);
+        ASSERT_EQ(chmod(".", 0555), 0);
+        const ModeBack back(dir.path(), 0755);
+        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the folder is writable";
+        const QStringList entries = folderEntries();
+
+        AnsweringHost host;
+        tk::pinRandomSeed(1234);
+        TFSpiel spiel;
+        playAndSave(host, spiel);
+        EXPECT_TRUE(host.errors.empty());
+
+        // The old table one rank down, the new result above it.
+        THighscoreTabelle expected;
+        expected.fill({.Name = "- - - - -", .Level = 0, .Score = 0});
+        decodeHighscores(old, expected);
+        std::copy_backward(expected.begin(), expected.end() - 1, expected.end());
+        expected[0] = {.Name = "Neu", .Level = 1, .Score = 10};
+        EXPECT_EQ(readFile(), encodeHighscores(expected));
+        EXPECT_EQ(Highscore->Eintraege, expected);
+        struct stat after {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not written in place";
+        EXPECT_EQ(folderEntries(), entries);
+    }
+}
+
+enum class Blocked { ReadOnlyFolderAndFile, ReadOnlyFolderWithALink, DirectoryInTheWay };
 
 void PrintTo(Blocked b, std::ostream* out)
 {
-    *out << (b == Blocked::ReadOnlyDirectory ? "read-only directory" : "directory in the way");
+    switch (b) {
+    case Blocked::ReadOnlyFolderAndFile: *out << "read-only folder and file"; break;
+    case Blocked::ReadOnlyFolderWithALink: *out << "read-only folder, the name a link to a writable file"; break;
+    case Blocked::DirectoryInTheWay: *out << "directory in the way"; break;
+    }
 }
 
 class BlockedSave : public ::testing::TestWithParam<Blocked> {};
 
 std::string blockedName(const ::testing::TestParamInfo<Blocked>& param)
 {
-    return param.param == Blocked::ReadOnlyDirectory ? "ReadOnlyDirectory" : "DirectoryInTheWay";
+    switch (param.param) {
+    case Blocked::ReadOnlyFolderAndFile: return "ReadOnlyFolderAndFile";
+    case Blocked::ReadOnlyFolderWithALink: return "ReadOnlyFolderWithALink";
+    case Blocked::DirectoryInTheWay: return "DirectoryInTheWay";
+    }
+    return "?";
 }
 
-// The save fails without a word, the old table stays as it was, the player's entry stays in the window,
-// and the game goes on.
+// The save fails without a word, the old table stays as it was (and what a link leads to is not written
+// either), the player's entry stays in the window, and the game goes on.
 TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
 {
-    if (GetParam() == Blocked::ReadOnlyDirectory && geteuid() == 0) {
-        // Root writes anywhere: the test runs again as an ordinary user.
-        const ChildRun run = runThisTestInChild(
-            QStringLiteral("nobody"),
-            {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-             QStringLiteral("--clear-groups")});
-        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    const bool readOnly = GetParam() != Blocked::DirectoryInTheWay;
+    if (readOnly && ranWithoutPermissionOverride())
         return;
-    }
 
     WorkDir dir;
-    const QByteArray old = encodeHighscores({THighscoreEintrag{.Name = "Alt", .Level = 1, .Score = 5}});
-    if (GetParam() == Blocked::ReadOnlyDirectory) {
-        QFile file(kDatei);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(old), old.size());
-        file.close();
-        ASSERT_EQ(chmod(".", 0555), 0);
-        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the directory is writable";
-    } else {
-        ASSERT_TRUE(QDir().mkpath(kDatei + QStringLiteral("/inhalt")));
+    const QString elsewhere = QStringLiteral("anderswo/fremd.dat");
+    switch (GetParam()) {
+    case Blocked::ReadOnlyFolderAndFile:
+        writeFile(kAlt);
+        ASSERT_EQ(chmod(qPrintable(kDatei), 0444), 0);
+        break;
+    case Blocked::ReadOnlyFolderWithALink:
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("anderswo")));
+        {
+            QFile file(elsewhere);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(kAlt), kAlt.size());
+        }
+        ASSERT_EQ(symlink(qPrintable(elsewhere), qPrintable(kDatei)), 0);
+        break;
+    case Blocked::DirectoryInTheWay: ASSERT_TRUE(QDir().mkpath(kDatei + QStringLiteral("/inhalt"))); break;
     }
-    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::optional<ModeBack> back;
+    if (readOnly) {
+        ASSERT_EQ(chmod(".", 0555), 0);
+        back.emplace(dir.path(), 0755);
+        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the folder is writable";
+    }
+    const QStringList before = folderEntries();
 
     AnsweringHost host;
-    host.duringModal = [](tk::Window&) {
-        Highscore->E1Name->setText(QStringLiteral("Neu"));
-        Highscore->BOK->click();
-    };
     tk::pinRandomSeed(1234);
     TFSpiel spiel;
-    ASSERT_TRUE(driveToFreeSlot(spiel));
-    Playermotion->Aussteigen(HarryMotion->GetX(), HarryMotion->GetY());
-    tick(spiel, 1);
-    ASSERT_EQ(host.modals, 1);
+    playAndSave(host, spiel);
     EXPECT_EQ(Highscore->Eintraege[0], (THighscoreEintrag{.Name = "Neu", .Level = 1, .Score = 10}));
     EXPECT_EQ(Highscore->L1Name->text(), QStringLiteral("Neu"));
     press(spiel, kUp, 10); // the game over leaves the keys working
     EXPECT_TRUE(host.errors.empty());
 
-    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
-    if (GetParam() == Blocked::ReadOnlyDirectory) {
-        QFile file(kDatei);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), old);
-        chmod(".", 0755);
-    } else {
+    // No file made, except the lock file where the folder takes one.
+    QStringList after = folderEntries();
+    if (!readOnly)
+        after.removeAll(QStringLiteral("highscores.lock"));
+    EXPECT_EQ(after, before);
+    switch (GetParam()) {
+    case Blocked::ReadOnlyFolderAndFile: EXPECT_EQ(readFile(), kAlt); break;
+    case Blocked::ReadOnlyFolderWithALink:
+        EXPECT_TRUE(QFileInfo(kDatei).isSymLink());
+        EXPECT_EQ(readFile(elsewhere), kAlt);
+        break;
+    case Blocked::DirectoryInTheWay:
         EXPECT_TRUE(QFileInfo(kDatei).isDir());
         EXPECT_TRUE(QFileInfo(kDatei + QStringLiteral("/inhalt")).isDir());
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocked, BlockedSave,
-                         ::testing::Values(Blocked::ReadOnlyDirectory, Blocked::DirectoryInTheWay),
+                         ::testing::Values(Blocked::ReadOnlyFolderAndFile, Blocked::ReadOnlyFolderWithALink,
+                                           Blocked::DirectoryInTheWay),
                          blockedName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The whole game in the real window under the offscreen platform: start, a level played through,
-// the next car, game over by a hit and by the end of the time, a result entered and saved.
+// the next car, game over by a hit and by the end of the time, a result entered and saved, and a second
+// game window beside the live one.
 #include "Player.h"
 #include "support/WorkDir.h"
 
@@ -14,7 +15,9 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <array>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -266,6 +269,41 @@ TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
     press(spiel, kLeft);
     EXPECT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(8, 416));
+}
+
+// Where the module-level references lead, nullptr for an empty one.
+std::array<const void*, 9> levelObjects()
+{
+    const auto at = [](const auto& reference) -> const void* { return reference ? &*reference : nullptr; };
+    return {at(Automotion), at(HarryMotion), at(OmaHarryMotion), at(LevelGen), at(Kollision),
+            at(StatusLeiste), at(Punkte), at(Highscore), at(Playermotion)};
+}
+
+// A second game window (a harness may build one) is the live one; the first going away frees only its own
+// objects, and the live window plays on. The live window going clears every reference.
+TEST(GameWindows, DestroyingAnOlderWindowLeavesTheLiveOnePlaying)
+{
+    WorkDir dir;
+    AnsweringHost host;
+    tk::pinRandomSeed(1234);
+    auto first = std::make_unique<TFSpiel>();
+    auto second = std::make_unique<TFSpiel>();
+    ASSERT_EQ(FSpiel, second.get());
+    const std::array<const void*, 9> live = levelObjects();
+    first.reset();
+    EXPECT_EQ(FSpiel, second.get());
+    EXPECT_EQ(levelObjects(), live);
+
+    press(*second, kUp, 3);
+    EXPECT_EQ(second->IAuto->geometry().topLeft(), QPoint(27, 418));
+    tick(*second, 10);
+    ASSERT_TRUE(driveToFreeSlot(*second));
+    EXPECT_FALSE(second->Im_Auto);
+    EXPECT_EQ(Punkte->GetStand(), 10);
+
+    second.reset();
+    EXPECT_EQ(FSpiel, nullptr);
+    EXPECT_EQ(levelObjects(), (std::array<const void*, 9>{}));
 }
 
 } // namespace

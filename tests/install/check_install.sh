@@ -159,6 +159,55 @@ for name in GameOver.bmp "Autos und Figuren"; do
     fi
 done
 
+# refused <what> <text> <env arguments...>: the launcher, started with that environment, stops with exit
+# status 1 and one line naming <text>, without starting the game (which timeout would end with 124).
+refused() {
+    local what=$1 text=$2 status=0
+    shift 2
+    (cd "$tmp" && env -u XDG_DATA_HOME "$@" QT_QPA_PLATFORM=offscreen timeout 10 "$launcher") >"$tmp/out" 2>&1 ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "with $what the launcher returned $status: $(cat "$tmp/out")"
+    [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "with $what the launcher said more than one line: $(cat "$tmp/out")"
+    grep -qF -- "$text" "$tmp/out" || fail "with $what the message does not name $text: $(cat "$tmp/out")"
+}
+
+# A HOME that is empty or relative is no place for the player's folder (when XDG_DATA_HOME does not give one).
+refused "an empty HOME" "HOME" HOME=
+refused "a relative HOME" "HOME" HOME=relativ/heim
+[ ! -e "$tmp/relativ" ] || fail "the launcher made a folder under a relative HOME"
+
+# The data folder must be the player's own: a link to a folder, a folder others may write in, or (as root)
+# one of another user's is refused, and nothing is put into it.
+mkdir -p "$tmp/xdg link" "$tmp/echter Ordner"
+ln -s "$tmp/echter Ordner" "$tmp/xdg link/spiel"
+refused "a link as the data folder" "$tmp/xdg link/spiel" HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg link"
+[ -z "$(ls -A "$tmp/echter Ordner")" ] || fail "the launcher put files into the folder a link led to"
+for mode in 770 707 1777; do
+    shared="$tmp/xdg $mode"
+    mkdir -p "$shared/spiel"
+    chmod "$mode" "$shared/spiel"
+    refused "a data folder of mode $mode" "$shared/spiel" HOME="$tmp/home" XDG_DATA_HOME="$shared"
+    [ -z "$(ls -A "$shared/spiel")" ] || fail "the launcher put files into a data folder of mode $mode"
+done
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$tmp/xdg fremd/spiel"
+    chown 65534:65534 "$tmp/xdg fremd/spiel"
+    refused "another user's data folder" "$tmp/xdg fremd/spiel" HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg fremd"
+    [ -z "$(ls -A "$tmp/xdg fremd/spiel")" ] || fail "the launcher put files into another user's folder"
+else
+    echo "another user's data folder: not tried (needs root to make one)"
+fi
+
+# The folders the launcher makes on the way are private, whatever the player's umask.
+(
+    umask 000
+    start_game TERM "$tmp/home vier" "$tmp/neu/tief"
+)
+for made in "$tmp/neu" "$tmp/neu/tief" "$tmp/neu/tief/spiel"; do
+    [ "$(stat -c %a "$made")" = 700 ] || fail "$made is not private: $(stat -c %a "$made")"
+done
+expect_folder "$tmp/neu/tief/spiel"
+
 # make uninstall removes every installed file and the game's own folders; the players' folders stay.
 cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$prefix" -type f -o -type l)

@@ -21,6 +21,7 @@
 namespace {
 
 const QString kDatei = QStringLiteral("highscores.dat");
+const QString kSperre = QStringLiteral("highscores.lock"); // made at OK, left for the next game
 const std::string kLeer = "- - - - -";
 
 QByteArray defaultRecord()
@@ -251,7 +252,7 @@ TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
     EXPECT_FALSE(h.BOK->visible());
     EXPECT_TRUE(QFileInfo(kDatei).isDir());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{kDatei}); // no temporary file left behind
+              (QStringList{kDatei, kSperre})); // no temporary file left behind, only the lock file
 }
 
 // A pipe of that name would block a reader for good; it counts as a file that cannot be opened.
@@ -297,7 +298,7 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
         expectRow(h, 2, "Neu", 9, 95);
         expectRow(h, 3, "N2", 2, 90);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{kDatei});
+                  (QStringList{kDatei, kSperre}));
 
         h.Score_Speichern(); // with room again the same table is written
         EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));

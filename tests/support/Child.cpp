@@ -2,6 +2,7 @@
 #include "support/Child.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +21,7 @@ QString childRole()
     return qEnvironmentVariable(kRole);
 }
 
-ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
+std::unique_ptr<QProcess> startThisTestInChild(const QString& role, const QStringList& prefix)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
@@ -28,20 +29,45 @@ ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
     QStringList command = prefix;
     command << QCoreApplication::applicationFilePath() << filter;
 
-    QProcess child;
+    auto child = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kRole), role);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(command.takeFirst(), command);
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(command.takeFirst(), command);
+    child->waitForStarted();
+    return child;
+}
+
+ChildRun finishChild(QProcess& child)
+{
     ChildRun run;
-    if (!child.waitForStarted() || !child.waitForFinished(120000)) {
-        run.output = QStringLiteral("the child did not start or finish: ") + child.errorString();
+    if (child.state() == QProcess::NotRunning && child.error() == QProcess::FailedToStart) {
+        run.output = QStringLiteral("the child did not start: ") + child.errorString();
+        return run;
+    }
+    if (!child.waitForFinished(120000) && child.state() != QProcess::NotRunning) {
+        run.output = QStringLiteral("the child did not finish: ") + child.errorString();
         child.kill();
+        child.waitForFinished();
         return run;
     }
     run.status = child.exitStatus();
     run.exitCode = child.exitCode();
     run.output = QString::fromLocal8Bit(child.readAll());
     return run;
+}
+
+ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
+{
+    const std::unique_ptr<QProcess> child = startThisTestInChild(role, prefix);
+    return finishChild(*child);
+}
+
+QStringList withoutPermissionOverride()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return {};
+    const QString caps = QStringLiteral("-dac_override,-dac_read_search");
+    return {QStringLiteral("setpriv"), QStringLiteral("--inh-caps=") + caps, QStringLiteral("--bounding-set=") + caps};
 }

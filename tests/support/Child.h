@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct ChildRun {
     QProcess::ExitStatus status = QProcess::CrashExit;
@@ -18,5 +19,16 @@ struct ChildRun {
 QString childRole();
 
 // Runs the test under way (and only it) in a child with SPIEL_TEST_CHILD=role. With a prefix the child
-// is started through that command, e.g. {"setpriv", "--reuid=65534", ...}.
+// is started through that command, e.g. withoutPermissionOverride().
 ChildRun runThisTestInChild(const QString& role, const QStringList& prefix = {});
+
+// The same, started and left running: for several children at once. The child has started when this
+// returns (or failed to, which finishChild then reports).
+std::unique_ptr<QProcess> startThisTestInChild(const QString& role, const QStringList& prefix = {});
+// Waits for a child of startThisTestInChild to end (two minutes at most) and gives its outcome.
+ChildRun finishChild(QProcess& child);
+
+// For a test run as root: the prefix that runs the child as root without the capabilities that let root
+// read and write past file permissions, so that a read-only folder is read-only to it. Empty when
+// setpriv is not there.
+QStringList withoutPermissionOverride();

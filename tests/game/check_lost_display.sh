@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The X server goes away while the highscore window's name field is shown (a logout): the game must end
+# with exit status 1, as Qt ends it, and not crash. Starts an Xvfb of its own, plays the game there with
+# spiel_lost_display up to the name field, then kills that Xvfb. Exits 77 (skipped) where there is no Xvfb.
+# check_lost_display.sh <spiel_lost_display> <the build's picture files>
+set -euo pipefail
+
+driver=$1
+pictures=$2
+command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+tmp=$(mktemp -d)
+xvfb=
+game=
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$tmp/game.log" >&2 2>/dev/null || true
+    exit 1
+}
+
+cp -r "$pictures/." "$tmp/"
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+
+# Under the sanitizers: Qt's exit(1) leaves main's own objects undestroyed by design, so LeakSanitizer is
+# off for this run, and so is the strict string check, which libxkbcommon-x11 (used by the xcb platform
+# only) trips with a strndup() on a name without a final zero byte. Any sanitizer report fails the test
+# below (AddressSanitizer reports a crash and then exits with status 1 itself).
+(cd "$tmp" && exec env DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
+game=$!
+for _ in $(seq 300); do
+    grep -qx Namensfeld "$tmp/game.out" 2>/dev/null && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+grep -qx Namensfeld "$tmp/game.out" || fail "the name field was not shown"
+sleep 0.5 # let the window be drawn with its name field
+kill "$xvfb"
+wait "$xvfb" || true
+xvfb=
+status=0
+wait "$game" || status=$?
+game=
+[ "$status" -ne 139 ] && [ "$status" -lt 128 ] || fail "the game crashed when the display went away (status $status)"
+[ "$status" -eq 1 ] || fail "the game ended with status $status, expected 1"
+grep -q "X11 connection broke" "$tmp/game.log" || fail "the game did not end for the lost display"
+! grep -q "Sanitizer" "$tmp/game.log" || fail "a sanitizer reported an error at the end"
+echo "lost display: exit status 1, no crash"
