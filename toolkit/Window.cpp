@@ -156,12 +156,12 @@ void Window::setVisible(bool visible)
 
 void Window::placeBeforeShow()
 {
+    winId(); // the native window, whose frame the platform may know already
     if (QWidget* owner = parentWidget()) {
-        // The owner's native window must exist before this one can be marked as transient for it; Qt does
-        // that only when the owner had one when this window was made, which an owner not yet shown has not.
+        // Qt marks a window as transient for its owner only if the owner had a native window when this one
+        // was made; the highscore window is made before the game window is first shown.
         QWidget* top = owner->window();
         top->winId();
-        winId();
         if (windowHandle() && top->windowHandle())
             windowHandle()->setTransientParent(top->windowHandle());
     }

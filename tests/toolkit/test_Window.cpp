@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +156,27 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
     tk::showModal(second);
     EXPECT_EQ(focused, static_cast<QWidget*>(&second.find<tk::EditField>("shown").widget()));
     EXPECT_FALSE(second.isVisible());
+}
+
+// As the highscore window: made before its owner is first shown, then shown modally over it.
+TEST(Window, AnOwnedWindowIsAModalDialogTransientForItsOwner)
+{
+    TestWindow owner{};
+    tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
+    owner.window.show();
+    QWindow* transientFor = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+        transientFor = second.windowHandle() ? second.windowHandle()->transientParent() : nullptr;
+        modality = second.windowHandle() ? second.windowHandle()->modality() : Qt::NonModal;
+        second.close();
+    });
+    tk::showModal(second);
+    ASSERT_NE(owner.window.windowHandle(), nullptr);
+    EXPECT_EQ(transientFor, owner.window.windowHandle());
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(second.windowType(), Qt::Dialog); // no taskbar entry of its own
+    EXPECT_EQ(owner.window.windowType(), Qt::Window);
 }
 
 TEST(Window, ClosingTheMainWindowEndsTheProgramsLoopAlsoFromInsideAModalWindow)
