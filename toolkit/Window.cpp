@@ -36,6 +36,8 @@ QMargins designedFrame(const WindowFrame& frame)
 
 } // namespace
 
+// An owned window is a dialog: Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops
+// list no dialog in their taskbars.
 Window::Window(const WindowFrame& frame, QWidget* owner)
     : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()), font_(frame.font), place_(frame.place),
       frameGuess_(designedFrame(frame))
@@ -158,8 +160,8 @@ void Window::placeBeforeShow()
 {
     winId(); // the native window, whose frame the platform may know already
     if (QWidget* owner = parentWidget()) {
-        // Qt marks a window as transient for its owner only if the owner had a native window when this one
-        // was made; the highscore window is made before the game window is first shown.
+        // Qt marks a window as transient for its owner only if the owner had a native window when this
+        // one's was made, so it is set here again. (On X11 the hint reaches the desktop only for a dialog.)
         QWidget* top = owner->window();
         top->winId();
         if (windowHandle() && top->windowHandle())

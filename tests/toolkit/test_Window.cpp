@@ -158,11 +158,13 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
     EXPECT_FALSE(second.isVisible());
 }
 
-// As the highscore window: made before its owner is first shown, then shown modally over it.
+// As the highscore window: made before its owner is first shown, then shown modally over it; here its
+// native window is made early too, before the owner has one.
 TEST(Window, AnOwnedWindowIsAModalDialogTransientForItsOwner)
 {
     TestWindow owner{};
     tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
+    second.winId();
     owner.window.show();
     QWindow* transientFor = nullptr;
     Qt::WindowModality modality = Qt::NonModal;
