@@ -159,14 +159,6 @@ void Window::setVisible(bool visible)
 void Window::placeBeforeShow()
 {
     winId(); // the native window, whose frame the platform may know already
-    if (QWidget* owner = parentWidget()) {
-        // Qt marks a window as transient for its owner only if the owner had a native window when this
-        // one's was made, so it is set here again. (On X11 the hint reaches the desktop only for a dialog.)
-        QWidget* top = owner->window();
-        top->winId();
-        if (windowHandle() && top->windowHandle())
-            windowHandle()->setTransientParent(top->windowHandle());
-    }
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame = frameGuess_;

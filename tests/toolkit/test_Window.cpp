@@ -159,7 +159,8 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
 }
 
 // As the highscore window: made before its owner is first shown, then shown modally over it; here its
-// native window is made early too, before the owner has one.
+// native window is made early too, before the owner has one. Qt's X11 platform writes the transient-for
+// hint only for a dialog.
 TEST(Window, AnOwnedWindowIsAModalDialogTransientForItsOwner)
 {
     TestWindow owner{};
