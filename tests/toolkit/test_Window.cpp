@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -137,6 +139,31 @@ TEST(Window, InformationBoxGoesThroughTheHost)
     RecordingHost host;
     tk::showInformation(nullptr, QStringLiteral("Hallo"));
     EXPECT_EQ(host.informations, (std::vector<QString>{QStringLiteral("Hallo")}));
+}
+
+// The real box, as at the end of a level: its text in the game's font, not the desktop's.
+TEST(Window, TheInformationBoxSpeaksInTheGamesFont)
+{
+    QFont seen;
+    bool found = false;
+    const auto answerBox = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                const QList<QLabel*> labels = box->findChildren<QLabel*>();
+                for (QLabel* label : labels)
+                    if (label->text() == QStringLiteral("Dieses Level ist geschafft")) {
+                        seen = label->font();
+                        found = true;
+                    }
+                box->accept();
+            }
+    };
+    QTimer::singleShot(0, answerBox);
+    QTimer::singleShot(3000, answerBox); // a box that stays must fail the test, not hang it
+    tk::showInformation(nullptr, QStringLiteral("Dieses Level ist geschafft"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(seen.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(seen.pixelSize(), tk::makeFont({}).pixelSize());
 }
 
 TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
