@@ -150,10 +150,20 @@ void Window::setVisible(bool visible)
         return;
     // A window manager decorates the window only now; its frame may make the window reach past the screen.
     settling_ = true;
-    QTimer::singleShot(kSettleMs, this, [this] {
+    const int show = ++shows_;
+    QTimer::singleShot(kSettleMs, this, [this, show] {
+        if (show != shows_)
+            return; // hidden and shown again meanwhile: that show settles by itself
         fitOnScreen();
         settling_ = false;
     });
+}
+
+const QScreen* Window::screenToOpenOn() const
+{
+    if (const QScreen* at = QGuiApplication::screenAt(place_))
+        return at;
+    return screen();
 }
 
 void Window::placeBeforeShow()
@@ -163,21 +173,14 @@ void Window::placeBeforeShow()
     if (frame.isNull())
         frame = frameGuess_;
     const QSize outer = size().grownBy(frame);
-    const QScreen* target = QGuiApplication::screenAt(place_);
-    if (!target)
-        target = screen();
-    if (target)
+    if (const QScreen* target = screenToOpenOn())
         move(placeOnScreen(place_, outer, target->availableGeometry()));
 }
 
 void Window::fitOnScreen()
 {
-    if (!isVisible())
-        return;
-    const QScreen* target = QGuiApplication::screenAt(place_);
-    if (!target)
-        target = screen();
-    if (!target)
+    const QScreen* target = screenToOpenOn();
+    if (!isVisible() || !target)
         return;
     const QRect outer = frameGeometry();
     const QPoint wanted = placeOnScreen(place_, outer.size(), target->availableGeometry());

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QEventLoop;
+class QScreen;
 
 namespace tk {
 
@@ -95,8 +96,11 @@ private:
     QPoint place_;       // the fixed outer top-left corner
     QMargins frameGuess_; // the frame expected before the real one is known
     bool settling_ = false; // shown, and the window manager's frame may still arrive
+    int shows_ = 0;
     QEventLoop* modalLoop_ = nullptr;
 
+    // The screen holding the fixed place, else the one Qt gives the window.
+    const QScreen* screenToOpenOn() const;
     void placeBeforeShow();
     void fitOnScreen();
 };
