@@ -1,7 +1,14 @@
 # make play: install what is missing, build, start the game.  make test: the same, then run every test.
 # make sanitize, make fuzz and make soak: the reliability runs (docs/RELIABILITY.md).
-PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev googletest libgtest-dev libbenchmark-dev \
-            fonts-liberation xvfb xauth
+# Each target installs only what it needs: building and playing first, the tools of the others on top.
+# libxkbcommon-dev: Qt's build files look for it and would report it missing.
+PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-liberation
+# The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher, and the
+# install tests' validators and .deb tools.
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file
+BENCH_PACKAGES := libbenchmark-dev xvfb xauth
+# dpkg-shlibdeps and file for CPack's .deb.
+DEB_PACKAGES := dpkg-dev file
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: play test bench deps clean
@@ -20,11 +27,13 @@ play: deps
 	cmake --build --preset play
 	cd run && ../build/play/game/Spiel
 
+test: PACKAGES += $(TEST_PACKAGES)
 test: deps
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset test
 
+bench: PACKAGES += $(BENCH_PACKAGES)
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
@@ -42,6 +51,7 @@ fuzz: deps
 # make sanitize: the whole suite built with the address, leak and undefined-behaviour sanitizers;
 # any report fails it.
 .PHONY: sanitize soak
+sanitize: PACKAGES += $(TEST_PACKAGES)
 sanitize: deps
 	cmake --preset asan
 	cmake --build --preset asan
@@ -50,6 +60,7 @@ sanitize: deps
 # make soak: a million ticks of whole games, under the sanitizers and in the test build, where
 # resident memory is judged (a shorter soak is part of both suites).
 SOAK_TICKS ?= 1000000
+soak: PACKAGES += $(TEST_PACKAGES)
 soak: deps
 	cmake --preset test
 	cmake --build --preset test --target spiel_soak
@@ -63,8 +74,6 @@ clean:
 
 # make install [PREFIX=…]: the game as a desktop game, by default for this user in ~/.local.
 # make uninstall removes what the last make install wrote; make package builds the .deb in build/play/.
-# The install test's validators, and dpkg-shlibdeps and file for CPack's .deb.
-PACKAGES += desktop-file-utils appstream dpkg-dev file
 PREFIX ?= $(HOME)/.local
 
 .PHONY: install uninstall package
@@ -77,6 +86,7 @@ install: deps
 uninstall:
 	cmake --build --preset play --target uninstall
 
+package: PACKAGES += $(DEB_PACKAGES)
 package: deps
 	cmake --preset play
 	cmake --build --preset play --target package

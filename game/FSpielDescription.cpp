@@ -52,7 +52,11 @@ ControlSpec slotControl(const SlotPlace& slot)
 
 tk::WindowFrame spielFrame()
 {
-    return {.place = {310, 176}, .clientSize = {803, 528}, .caption = QStringLiteral("Spiel"), .font = {.height = 11}};
+    return {.place = {310, 176},
+            .clientSize = {803, 528},
+            .caption = QStringLiteral("Spiel"),
+            .font = {.height = 11},
+            .outerSize = {811, 558}};
 }
 
 std::vector<ControlSpec> spielControls()

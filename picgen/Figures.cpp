@@ -102,7 +102,8 @@ constexpr std::array kWalkerInks{
     kSkin, kSkinShade, kEye, kShoe,
     Ink{'H', qRgb(44, 32, 26)},                                    // hair
     Ink{'P', qRgb(246, 150, 190)}, Ink{'p', qRgb(214, 110, 156)},  // jumper
-    Ink{'R', qRgb(222, 30, 30)},                                    // sun
+    Ink{'R', qRgb(222, 30, 30)},   Ink{'q', qRgb(230, 70, 84)},     // sun: a disc with softened corners
+    Ink{'r', qRgb(240, 112, 34)},                                   // and eight rays around it
     Ink{'T', qRgb(122, 76, 40)},   Ink{'t', qRgb(86, 52, 26)},     // trousers
     Ink{'m', qRgb(164, 72, 62)},                                    // mouth
 };
@@ -119,14 +120,14 @@ constexpr std::array<std::string_view, 30> kWalker{
     "..........sSSmmSSs............",
     "...........sSSSSs.............",
     ".............ss...............",
-    ".........PPPPPPPPPP...........",
-    "........PPRPPRRPPRPP..........",
-    ".......PPPPPRRRRPPPPP.........",
+    ".........PrPPrrPPrP...........",
+    "........PPPPqRRqPPPP..........",
     ".......PPPPRRRRRRPPPP.........",
-    ".......PPRPRRRRRRPRPP.........",
-    ".......PPPPPRRRRPPPPP.........",
-    ".......PPPRPPRRPPRPPP.........",
-    ".......PP.PPPPPPPP.PP.........",
+    ".......PPPrRRRRRRrPPP.........",
+    ".......PPPrRRRRRRrPPP.........",
+    ".......PPPPRRRRRRPPPP.........",
+    ".......PPPPPqRRqPPPPP.........",
+    ".......PP.rPPrrPPr.PP.........",
     ".......SS.pppppppp.SS.........",
     ".......SS.TTTTTTTT.SS.........",
     "..........TTTTTTTT............",

@@ -9,13 +9,19 @@ namespace picgen {
 
 namespace {
 
-constexpr std::string_view kTitle = "GAME OVER";
-constexpr std::string_view kSubtitle = "Das Spiel ist aus";
-constexpr int kBlock = 12;         // screen pixels per font pixel of the title
-constexpr int kSubtitleBlock = 4;
-constexpr int kTitleTop = 190;     // the window shows rows 9 to about 528
-constexpr int kSubtitleTop = 320;
-constexpr int kShadow = 6;
+// The highscore window opens over the middle of the picture (picture x 202..560, y 88..412, whatever the
+// frames), so the lettering stands beside it: "GAME" to its left and "OVER" to its right, read across it,
+// and the line of text below them the same way.
+struct Words {
+    std::string_view left, right;
+    int block;  // screen pixels per font pixel
+    int top;
+};
+constexpr Words kTitle{"GAME", "OVER", 7, 200};
+constexpr Words kSubtitle{"Das Spiel", "ist aus", 3, 280};
+constexpr int kLeftCentre = 101;   // of the free band x 0..201
+constexpr int kRightCentre = 680;  // of the free band x 561..800
+constexpr int kShadow = 4;
 constexpr QRgb kSubtitleColour = qRgb(196, 186, 236);
 
 // Top to bottom of the letters: yellow through orange to red, one colour per font row.
@@ -38,15 +44,41 @@ void fillBlock(QImage& image, int left, int top, int size, QRgb colour)
 }
 
 // One font pixel as a bevelled block: lit at the top and left, darker at the bottom and right.
-void bevelBlock(QImage& image, int left, int top, QRgb colour)
+void bevelBlock(QImage& image, int left, int top, int size, QRgb colour)
 {
-    fillBlock(image, left, top, kBlock, colour);
-    for (int i = 0; i < kBlock; ++i) {
+    fillBlock(image, left, top, size, colour);
+    for (int i = 0; i < size; ++i) {
         image.setPixel(left + i, top, mix(colour, qRgb(255, 255, 230), 1, 2));
         image.setPixel(left, top + i, mix(colour, qRgb(255, 255, 230), 1, 3));
-        image.setPixel(left + i, top + kBlock - 1, mix(colour, qRgb(60, 0, 0), 1, 2));
-        image.setPixel(left + kBlock - 1, top + i, mix(colour, qRgb(60, 0, 0), 1, 3));
+        image.setPixel(left + i, top + size - 1, mix(colour, qRgb(60, 0, 0), 1, 2));
+        image.setPixel(left + size - 1, top + i, mix(colour, qRgb(60, 0, 0), 1, 3));
     }
+}
+
+// The left of a word of the given block size centred on x.
+int centredLeft(std::string_view word, int block, int centre)
+{
+    return centre - textWidth(word) * block / 2;
+}
+
+// The title's letters with their shadow, yellow at the top through red at the baseline.
+void drawTitleWord(QImage& image, std::string_view word, int centre)
+{
+    const int left = centredLeft(word, kTitle.block, centre);
+    const int b = kTitle.block;
+    forEachDot(word, [&](int x, int y) {
+        fillBlock(image, left + x * b + kShadow, kTitle.top + y * b + kShadow, b, kShadowColour);
+    });
+    forEachDot(word, [&](int x, int y) { bevelBlock(image, left + x * b, kTitle.top + y * b, b, kLetterRows[y]); });
+}
+
+void drawSubtitleWords(QImage& image, std::string_view words, int centre)
+{
+    const int left = centredLeft(words, kSubtitle.block, centre);
+    const int b = kSubtitle.block;
+    forEachDot(words, [&](int x, int y) {
+        fillBlock(image, left + x * b, kSubtitle.top + y * b, b, kSubtitleColour);
+    });
 }
 
 void sky(QImage& image)
@@ -68,15 +100,10 @@ QImage drawGameOver()
 {
     QImage image(kGameOverWidth, kGameOverHeight, QImage::Format_RGB32);
     sky(image);
-    const int left = (kGameOverWidth - textWidth(kTitle) * kBlock) / 2;
-    forEachDot(kTitle, [&](int x, int y) {
-        fillBlock(image, left + x * kBlock + kShadow, kTitleTop + y * kBlock + kShadow, kBlock, kShadowColour);
-    });
-    forEachDot(kTitle, [&](int x, int y) { bevelBlock(image, left + x * kBlock, kTitleTop + y * kBlock, kLetterRows[y]); });
-    const int subtitleLeft = (kGameOverWidth - textWidth(kSubtitle) * kSubtitleBlock) / 2;
-    forEachDot(kSubtitle, [&](int x, int y) {
-        fillBlock(image, subtitleLeft + x * kSubtitleBlock, kSubtitleTop + y * kSubtitleBlock, kSubtitleBlock, kSubtitleColour);
-    });
+    drawTitleWord(image, kTitle.left, kLeftCentre);
+    drawTitleWord(image, kTitle.right, kRightCentre);
+    drawSubtitleWords(image, kSubtitle.left, kLeftCentre);
+    drawSubtitleWords(image, kSubtitle.right, kRightCentre);
     return image;
 }
 

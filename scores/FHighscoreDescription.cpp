@@ -73,8 +73,11 @@ static_assert(std::size(kControls) == 44 + 10 + 1);
 
 tk::WindowFrame highscoreFrame()
 {
-    return {.place = {516, 281}, .clientSize = {346, 270}, .caption = QStringLiteral("Highscores"),
-            .font = {.height = 11}};
+    return {.place = {516, 281},
+            .clientSize = {346, 270},
+            .caption = QStringLiteral("Highscores"),
+            .font = {.height = 11},
+            .outerSize = {354, 298}};
 }
 
 std::span<const tk::ControlSpec> highscoreControls() { return kControls; }

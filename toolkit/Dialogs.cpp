@@ -1,6 +1,7 @@
 // Modal boxes and modal windows, and the reporting of errors raised in event handlers.
 #include "toolkit/Dialogs.h"
 
+#include "toolkit/Font.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void giveFocusBack(QWidget* parent)
 void DialogHost::information(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Informationen"), text, QMessageBox::Ok, parent);
+    box.setFont(makeFont(FontSpec{}));
     box.exec();
     giveFocusBack(parent);
 }
@@ -38,6 +40,7 @@ void DialogHost::information(QWidget* parent, const QString& text)
 void DialogHost::error(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::Ok, parent);
+    box.setFont(makeFont(FontSpec{}));
     box.exec();
     giveFocusBack(parent);
 }

@@ -2,19 +2,45 @@
 #include "toolkit/Window.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/Placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 namespace tk {
 
+namespace {
+
+// How long after a show the window manager's frame may still change the outer size.
+constexpr int kSettleMs = 1000;
+
+// The frame implied by a designed outer size around the client area: even sides, the rest on top.
+QMargins designedFrame(const WindowFrame& frame)
+{
+    if (frame.outerSize.isEmpty())
+        return {};
+    const int side = std::max(0, (frame.outerSize.width() - frame.clientSize.width()) / 2);
+    const int top = std::max(0, frame.outerSize.height() - frame.clientSize.height() - side);
+    return {side, top, side, side};
+}
+
+} // namespace
+
+// An owned window is a dialog: Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops
+// list no dialog in their taskbars.
 Window::Window(const WindowFrame& frame, QWidget* owner)
-    : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags()), font_(frame.font)
+    : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()), font_(frame.font), place_(frame.place),
+      frameGuess_(designedFrame(frame))
 {
     setWindowTitle(frame.caption);
     setBackgroundRole(QPalette::Button);
@@ -101,6 +127,8 @@ void Window::keyPressEvent(QKeyEvent* event)
 
 bool Window::event(QEvent* event)
 {
+    if (settling_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        fitOnScreen();
     // Tab and Backtab are keys like any other here, not focus moves, while the window takes keys itself.
     if (event->type() == QEvent::KeyPress && onKeyDown) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -110,6 +138,54 @@ bool Window::event(QEvent* event)
         }
     }
     return QWidget::event(event);
+}
+
+void Window::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    if (showing)
+        placeBeforeShow();
+    QWidget::setVisible(visible);
+    if (!showing || !isVisible())
+        return;
+    // A window manager decorates the window only now; its frame may make the window reach past the screen.
+    settling_ = true;
+    const int show = ++shows_;
+    QTimer::singleShot(kSettleMs, this, [this, show] {
+        if (show != shows_)
+            return; // hidden and shown again meanwhile: that show settles by itself
+        fitOnScreen();
+        settling_ = false;
+    });
+}
+
+const QScreen* Window::screenToOpenOn() const
+{
+    if (const QScreen* at = QGuiApplication::screenAt(place_))
+        return at;
+    return screen();
+}
+
+void Window::placeBeforeShow()
+{
+    winId(); // the native window, whose frame the platform may know already
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = frameGuess_;
+    const QSize outer = size().grownBy(frame);
+    if (const QScreen* target = screenToOpenOn())
+        move(placeOnScreen(place_, outer, target->availableGeometry()));
+}
+
+void Window::fitOnScreen()
+{
+    const QScreen* target = screenToOpenOn();
+    if (!isVisible() || !target)
+        return;
+    const QRect outer = frameGeometry();
+    const QPoint wanted = placeOnScreen(place_, outer.size(), target->availableGeometry());
+    if (wanted != outer.topLeft())
+        move(wanted);
 }
 
 void Window::runModal()

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QEventLoop;
+class QScreen;
 
 namespace tk {
 
@@ -34,11 +35,15 @@ struct WindowFrame {
     QSize clientSize; // the area the controls lie on
     QString caption;
     FontSpec font{};
+    // The outer size as designed, frame and title bar included: the frame it implies stands in for the
+    // real one until a window manager has decorated the window. Empty: no frame expected.
+    QSize outerSize{};
 };
 
 class Window : public QWidget {
 public:
-    // owner: the window that owns this one (it then stays on top of its owner), or nullptr.
+    // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
+    // desktop: transient for it, above it while shown, without a taskbar entry of its own.
     Window(const WindowFrame& frame, QWidget* owner);
     ~Window() override;
 
@@ -68,6 +73,9 @@ public:
     // Sends a key-down event to the handler exactly as a key press would.
     void keyDown(int key, ShiftState shift = {});
 
+    // Each show puts the window at its fixed place, moved as little as needed to lie on its screen.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,7 +93,16 @@ private:
     std::vector<std::unique_ptr<Button>> buttons_;
     std::vector<Entry> controls_;
     FontSpec font_;
+    QPoint place_;       // the fixed outer top-left corner
+    QMargins frameGuess_; // the frame expected before the real one is known
+    bool settling_ = false; // shown, and the window manager's frame may still arrive
+    int shows_ = 0;
     QEventLoop* modalLoop_ = nullptr;
+
+    // The screen holding the fixed place, else the one Qt gives the window.
+    const QScreen* screenToOpenOn() const;
+    void placeBeforeShow();
+    void fitOnScreen();
 };
 
 // The virtual key code of a Qt key, 0 for keys without one.

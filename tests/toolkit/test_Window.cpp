@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +141,31 @@ TEST(Window, InformationBoxGoesThroughTheHost)
     EXPECT_EQ(host.informations, (std::vector<QString>{QStringLiteral("Hallo")}));
 }
 
+// The real box, as at the end of a level: its text in the game's font, not the desktop's.
+TEST(Window, TheInformationBoxSpeaksInTheGamesFont)
+{
+    QFont seen;
+    bool found = false;
+    const auto answerBox = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                const QList<QLabel*> labels = box->findChildren<QLabel*>();
+                for (QLabel* label : labels)
+                    if (label->text() == QStringLiteral("Dieses Level ist geschafft")) {
+                        seen = label->font();
+                        found = true;
+                    }
+                box->accept();
+            }
+    };
+    QTimer::singleShot(0, answerBox);
+    QTimer::singleShot(3000, answerBox); // a box that stays must fail the test, not hang it
+    tk::showInformation(nullptr, QStringLiteral("Dieses Level ist geschafft"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(seen.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(seen.pixelSize(), tk::makeFont({}).pixelSize());
+}
+
 TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
 {
     TestWindow owner{};
@@ -155,6 +183,30 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
     tk::showModal(second);
     EXPECT_EQ(focused, static_cast<QWidget*>(&second.find<tk::EditField>("shown").widget()));
     EXPECT_FALSE(second.isVisible());
+}
+
+// As the highscore window: made before its owner is first shown, then shown modally over it; here its
+// native window is made early too, before the owner has one. Qt's X11 platform writes the transient-for
+// hint only for a dialog.
+TEST(Window, AnOwnedWindowIsAModalDialogTransientForItsOwner)
+{
+    TestWindow owner{};
+    tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
+    second.winId();
+    owner.window.show();
+    QWindow* transientFor = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+        transientFor = second.windowHandle() ? second.windowHandle()->transientParent() : nullptr;
+        modality = second.windowHandle() ? second.windowHandle()->modality() : Qt::NonModal;
+        second.close();
+    });
+    tk::showModal(second);
+    ASSERT_NE(owner.window.windowHandle(), nullptr);
+    EXPECT_EQ(transientFor, owner.window.windowHandle());
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(second.windowType(), Qt::Dialog); // no taskbar entry of its own
+    EXPECT_EQ(owner.window.windowType(), Qt::Window);
 }
 
 TEST(Window, ClosingTheMainWindowEndsTheProgramsLoopAlsoFromInsideAModalWindow)

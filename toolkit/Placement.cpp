@@ -1,0 +1,28 @@
+// Where a top-level window goes on the screen.
+#include "toolkit/Placement.h"
+
+#include <algorithm>
+
+namespace tk {
+
+namespace {
+
+// The start of a span of the given length along one axis: as wanted, else pulled back into the area,
+// the low edge winning when the span is longer than the area.
+int fitAxis(int wanted, int length, int areaStart, int areaLength)
+{
+    const int lastStart = areaStart + areaLength - length;
+    return std::max(areaStart, std::min(wanted, lastStart));
+}
+
+} // namespace
+
+QPoint placeOnScreen(QPoint place, QSize outer, const QRect& available)
+{
+    if (available.isEmpty())
+        return place;
+    return {fitAxis(place.x(), outer.width(), available.left(), available.width()),
+            fitAxis(place.y(), outer.height(), available.top(), available.height())};
+}
+
+} // namespace tk

@@ -1,0 +1,16 @@
+// Where a top-level window goes on the screen: at its fixed place, or moved just enough to lie on the screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace tk {
+
+// The outer top-left corner for a window of the given outer size (frame and title bar included) that wants
+// to stand at place. It stays there when the window fits wholly into available (the screen without panels
+// and docks); otherwise it moves only as far as needed to lie inside. A window larger than the area, along
+// either axis, is put at the area's edge on that axis, so its top-left corner and title bar stay reachable.
+QPoint placeOnScreen(QPoint place, QSize outer, const QRect& available);
+
+} // namespace tk
