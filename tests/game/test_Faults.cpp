@@ -84,7 +84,7 @@ std::uint32_t seedLoading(const QString& file)
     WorkDir dir;
     AnsweringHost host;
     for (std::uint32_t seed = 1; seed < 500; ++seed) {
-        tk::pinRandomSeed(seed);
+        const tk::ScopedSeedPin pin(seed);
         TFSpiel spiel;
         for (int k = kFirstSlot; k <= kLastSlot; ++k)
             if (LevelGen->Frei(k) == 0 && LevelGen->Dateiname(k) == file)
@@ -144,7 +144,7 @@ TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
             Highscore->BOK->click();
         }
     };
-    tk::pinRandomSeed(seed);
+    const tk::ScopedSeedPin pin(seed);
     {
         TFSpiel spiel;
         playEverything(spiel, host);

@@ -34,8 +34,9 @@ int freeSlots(const TFSpiel& spiel)
 // A game in a fresh working directory with the picture files, its random sequence pinned.
 class Game : public ::testing::Test {
 protected:
-    explicit Game(std::uint32_t seed = 1234) { tk::pinRandomSeed(seed); }
+    explicit Game(std::uint32_t seed = 1234) : pin(seed) {}
 
+    tk::ScopedSeedPin pin; // before the game window, whose creation draws from the sequence
     WorkDir dir;
     AnsweringHost host;
     std::unique_ptr<TFSpiel> spiel = std::make_unique<TFSpiel>();
@@ -255,7 +256,7 @@ TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
     WorkDir dir;
     ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
     AnsweringHost host;
-    tk::pinRandomSeed(99);
+    const tk::ScopedSeedPin pin(99);
     TFSpiel spiel;
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
