@@ -1,7 +1,7 @@
 // The byte layout of "highscores.dat" (ten 32-byte records) and the Windows-1252 text of the names.
 #pragma once
 
-#include "scores/UPunkte.h"
+#include "scores/HighscoreEintrag.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -36,7 +36,7 @@ struct WindowFrame {
     FontSpec font{};
 };
 
-class Window : public QWidget {
+class Window : public QWidget, public Canvas {
 public:
     // owner: the window that owns this one (it then stays on top of its owner), or nullptr.
     Window(const WindowFrame& frame, QWidget* owner);
@@ -60,7 +60,7 @@ public:
     std::function<void(int key, ShiftState shift)> onKeyDown;
 
     // Repaints the given part of the client area at the next paint.
-    void invalidate(const QRect& area) { update(area); }
+    void invalidate(const QRect& area) override { update(area); }
 
     // Shows the window and runs events until it is closed (used by showModal).
     void runModal();
