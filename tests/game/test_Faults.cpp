@@ -211,11 +211,8 @@ std::string blockedName(const ::testing::TestParamInfo<Blocked>& param)
 TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
 {
     if (GetParam() == Blocked::ReadOnlyDirectory && geteuid() == 0) {
-        // Root writes anywhere: the test runs again as an ordinary user.
-        const ChildRun run = runThisTestInChild(
-            QStringLiteral("nobody"),
-            {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-             QStringLiteral("--clear-groups")});
+        // Root writes anywhere: the test runs again without that power.
+        const ChildRun run = runThisTestInChild(QStringLiteral("nobody"), withoutPermissionOverride());
         EXPECT_TRUE(run.passed()) << run.output.toStdString();
         return;
     }

@@ -20,6 +20,12 @@ QString childRole()
     return qEnvironmentVariable(kRole);
 }
 
+QStringList withoutPermissionOverride()
+{
+    const QString caps = QStringLiteral("-dac_override,-dac_read_search");
+    return {QStringLiteral("setpriv"), QStringLiteral("--inh-caps=") + caps, QStringLiteral("--bounding-set=") + caps};
+}
+
 ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();

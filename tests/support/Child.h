@@ -18,5 +18,10 @@ struct ChildRun {
 QString childRole();
 
 // Runs the test under way (and only it) in a child with SPIEL_TEST_CHILD=role. With a prefix the child
-// is started through that command, e.g. {"setpriv", "--reuid=65534", ...}.
+// is started through that command, e.g. withoutPermissionOverride().
 ChildRun runThisTestInChild(const QString& role, const QStringList& prefix = {});
+
+// A prefix that runs the child as root without root's power to override file permissions: a read-only
+// directory then stops it as it stops anyone, while it still reaches the build's files in a folder only
+// root may enter (a checkout under mktemp -d, or in root's home), which another user could not.
+QStringList withoutPermissionOverride();
