@@ -210,7 +210,7 @@ std::string blockedName(const ::testing::TestParamInfo<Blocked>& param)
 // and the game goes on.
 TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
 {
-    if (GetParam() == Blocked::ReadOnlyDirectory && geteuid() == 0) {
+    if (GetParam() == Blocked::ReadOnlyDirectory && geteuid() == 0 && childRole().isEmpty()) {
         // Root writes anywhere: the test runs again without that power.
         const ChildRun run = runThisTestInChild(QStringLiteral("nobody"), withoutPermissionOverride());
         EXPECT_TRUE(run.passed()) << run.output.toStdString();

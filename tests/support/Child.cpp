@@ -28,6 +28,13 @@ QStringList withoutPermissionOverride()
 
 ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
 {
+    ChildRun run;
+    // A child never starts a child of its own: a test that still sees itself in the parent's place would
+    // otherwise start one after another.
+    if (!childRole().isEmpty()) {
+        run.output = QStringLiteral("a child of the role ") + childRole() + QStringLiteral(" starts no child");
+        return run;
+    }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
                                                                        QString::fromUtf8(test->name()));
@@ -40,7 +47,6 @@ ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(command.takeFirst(), command);
-    ChildRun run;
     if (!child.waitForStarted() || !child.waitForFinished(120000)) {
         run.output = QStringLiteral("the child did not start or finish: ") + child.errorString();
         child.kill();
