@@ -38,6 +38,7 @@ std::vector<int> afterRandomize()
 {
     tk::randomize();
     std::vector<int> out;
+    out.reserve(8);
     for (int i = 0; i < 8; ++i)
         out.push_back(tk::random(1'000'000));
     return out;
