@@ -1,7 +1,7 @@
-# The pictures: generated at build time by picgen. The field and the figures are embedded in the core
+# The pictures: generated at build time by picgen. The field and the figures are embedded in the game
 # library as Qt resources (":/pictures/<name>.bmp"); the car files and the game-over picture are copied
-# into the run folder, where the game opens them by relative paths. The icon is embedded for the
-# windows (":/icons/<size>.png") and installed in the icon theme.
+# into the run folder, where the game opens them by relative paths. The icon is embedded in the game
+# executable for the windows (":/icons/<size>.png") and installed in the icon theme.
 set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 
 set(_spiel_embedded Spielfeld Auto Harry Oma Player HarrysAuto HarrysAuto2)
@@ -45,14 +45,21 @@ add_custom_command(
   VERBATIM)
 add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")
 
+# spiel_embed_pictures(<target>): the field and the figures as ":/pictures/<name>.bmp".
 function(spiel_embed_pictures target)
-  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} ${SPIEL_ICONS} PROPERTIES GENERATED TRUE)
+  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} PROPERTIES GENERATED TRUE)
   # Stored uncompressed: the pictures are small, and decompressing the field would cost start-up time.
   qt_add_resources(${target} "embedded_pictures"
     OPTIONS -no-compress
     PREFIX "/pictures"
     BASE "${SPIEL_PICTURE_DIR}/embedded"
     FILES ${SPIEL_EMBEDDED_PICTURES})
+  add_dependencies(${target} pictures)
+endfunction()
+
+# spiel_embed_icon(<target>): the icon in its sizes as ":/icons/<size>.png".
+function(spiel_embed_icon target)
+  set_source_files_properties(${SPIEL_ICONS} PROPERTIES GENERATED TRUE)
   qt_add_resources(${target} "embedded_icon"
     PREFIX "/icons"
     BASE "${SPIEL_PICTURE_DIR}/icons"

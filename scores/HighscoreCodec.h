@@ -2,7 +2,7 @@
 // and the rule that gives a new result its rank.
 #pragma once
 
-#include "scores/UPunkte.h"
+#include "scores/HighscoreEintrag.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,18 +1,7 @@
-// The score counter shown in the status panel, and the record of one highscore entry.
+// The score counter shown in the status panel.
 #pragma once
 
 #include "toolkit/Label.h"
-
-#include <string>
-
-// One entry of the highscore table and one record of "highscores.dat".
-struct THighscoreEintrag {
-    std::string Name; // at most 20 characters, one Windows-1252 byte each
-    int Level = 0;
-    int Score = 0;
-
-    bool operator==(const THighscoreEintrag&) const = default;
-};
 
 class TPunkte {
 public:

@@ -7,7 +7,7 @@ namespace tk {
 
 class Bevel final : public Item {
 public:
-    Bevel(Window& owner, QRect geometry) : Item(owner, geometry, true) {}
+    Bevel(Canvas& owner, QRect geometry) : Item(owner, geometry, true) {}
     void paint(QPainter& painter) const override;
 };
 

@@ -1,7 +1,7 @@
 // A push button with a caption and a click event.
 #include "toolkit/Button.h"
 
-#include "toolkit/Dialogs.h"
+#include "toolkit/Guarded.h"
 
 #include <QPushButton>
 

@@ -2,8 +2,9 @@
 // Tests replace the dialog host to answer the boxes themselves.
 #pragma once
 
+#include "toolkit/Guarded.h"
+
 #include <QString>
-#include <exception>
 
 class QWidget;
 
@@ -27,22 +28,6 @@ DialogHost* setDialogHost(DialogHost* host);
 
 void showInformation(QWidget* parent, const QString& text);
 void showModal(Window& window);
-// Shows an error's text, unless an error box is already open (boxes never stack up) or the parent's
-// window has shown the same text before: a broken picture file stays broken, and the player was told.
-void reportError(QWidget* parent, const QString& text);
-bool errorShowing();
-
-// Runs an event handler; an error it raises ends it and is reported. False when it failed.
-template <class Handler>
-bool guarded(QWidget* parent, Handler&& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(parent, QString::fromStdString(e.what()));
-        return false;
-    }
-}
+// reportError, errorShowing and guarded: toolkit/Guarded.h.
 
 } // namespace tk

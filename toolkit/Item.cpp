@@ -1,11 +1,9 @@
 // A light control that its window paints itself, in creation order.
 #include "toolkit/Item.h"
 
-#include "toolkit/Window.h"
-
 namespace tk {
 
-Item::Item(Window& owner, QRect geometry, bool visible)
+Item::Item(Canvas& owner, QRect geometry, bool visible)
     : owner_(owner), geometry_(geometry), visible_(visible)
 {
 }

@@ -1,17 +1,17 @@
 // A light control that its window paints itself, in creation order: sprites, labels, bevels.
 #pragma once
 
+#include "toolkit/Canvas.h"
+
 #include <QRect>
 
 class QPainter;
 
 namespace tk {
 
-class Window;
-
 class Item {
 public:
-    Item(Window& owner, QRect geometry, bool visible);
+    Item(Canvas& owner, QRect geometry, bool visible);
     virtual ~Item() = default;
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
@@ -36,7 +36,7 @@ protected:
     void changed() const;
 
 private:
-    Window& owner_;
+    Canvas& owner_;
     QRect geometry_;
     bool visible_;
 };

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-Label::Label(Window& owner, QPoint place, const QString& text, FontSpec font)
+Label::Label(Canvas& owner, QPoint place, const QString& text, FontSpec font)
     : Item(owner, QRect(place, QSize(0, 0)), true), font_(makeFont(font)), text_(text)
 {
     setGeometry(fitted(text_));

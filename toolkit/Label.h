@@ -11,7 +11,7 @@ namespace tk {
 
 class Label final : public Item {
 public:
-    Label(Window& owner, QPoint place, const QString& text, FontSpec font);
+    Label(Canvas& owner, QPoint place, const QString& text, FontSpec font);
 
     const QString& text() const { return text_; }
     // Shows the text and resizes the label to it; repaints only when the text differs.

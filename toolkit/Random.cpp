@@ -32,6 +32,14 @@ void randomize()
 
 void pinRandomSeed(std::uint32_t seed) { pinned = seed; }
 
+ScopedSeedPin::ScopedSeedPin(std::uint32_t seed)
+    : previous_(pinned)
+{
+    pinned = seed;
+}
+
+ScopedSeedPin::~ScopedSeedPin() { pinned = previous_; }
+
 void seedRandom(std::uint32_t seed) { sequence().seed(seed); }
 
 int random(int n)

@@ -69,7 +69,7 @@ QImage readBitmap(const QString& path)
     return reader.read();
 }
 
-Sprite::Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look)
+Sprite::Sprite(Canvas& owner, QRect geometry, bool visible, SpriteLook look)
     : Item(owner, geometry, visible), look_(look)
 {
 }

@@ -21,7 +21,7 @@ QImage readBitmap(const QString& path);
 
 class Sprite final : public Item {
 public:
-    Sprite(Window& owner, QRect geometry, bool visible, SpriteLook look);
+    Sprite(Canvas& owner, QRect geometry, bool visible, SpriteLook look);
 
     // Replaces the picture with the bitmap file at a path relative to the working directory.
     // Throws Error naming the file when it cannot be read; the picture then stays as it was.

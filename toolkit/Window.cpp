@@ -1,7 +1,7 @@
 // A top-level window built from a fixed description, painting its light controls itself.
 #include "toolkit/Window.h"
 
-#include "toolkit/Dialogs.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/Placement.h"
 
 #include <QCloseEvent>

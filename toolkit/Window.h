@@ -40,7 +40,7 @@ struct WindowFrame {
     QSize outerSize{};
 };
 
-class Window : public QWidget {
+class Window : public QWidget, public Canvas {
 public:
     // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
     // desktop: transient for it, above it while shown, without a taskbar entry of its own.
@@ -65,7 +65,7 @@ public:
     std::function<void(int key, ShiftState shift)> onKeyDown;
 
     // Repaints the given part of the client area at the next paint.
-    void invalidate(const QRect& area) { update(area); }
+    void invalidate(const QRect& area) override { update(area); }
 
     // Shows the window and runs events until it is closed (used by showModal).
     void runModal();

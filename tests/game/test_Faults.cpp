@@ -100,7 +100,7 @@ std::uint32_t seedLoading(const QString& file)
     WorkDir dir;
     AnsweringHost host;
     for (std::uint32_t seed = 1; seed < 500; ++seed) {
-        tk::pinRandomSeed(seed);
+        const tk::ScopedSeedPin pin(seed);
         TFSpiel spiel;
         for (int k = kFirstSlot; k <= kLastSlot; ++k)
             if (LevelGen->Frei(k) == 0 && LevelGen->Dateiname(k) == file)
@@ -160,7 +160,7 @@ TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
             Highscore->BOK->click();
         }
     };
-    tk::pinRandomSeed(seed);
+    const tk::ScopedSeedPin pin(seed);
     {
         TFSpiel spiel;
         playEverything(spiel, host);
@@ -279,7 +279,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         const QStringList entries = folderEntries();
 
         AnsweringHost host;
-        tk::pinRandomSeed(1234);
+        const tk::ScopedSeedPin pin(1234);
         TFSpiel spiel;
         playAndSave(host, spiel);
         EXPECT_TRUE(host.errors.empty());
@@ -357,7 +357,7 @@ TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
     const QStringList before = folderEntries();
 
     AnsweringHost host;
-    tk::pinRandomSeed(1234);
+    const tk::ScopedSeedPin pin(1234);
     TFSpiel spiel;
     playAndSave(host, spiel);
     EXPECT_EQ(Highscore->Eintraege[0], (THighscoreEintrag{.Name = "Neu", .Level = 1, .Score = 10}));

@@ -37,8 +37,9 @@ int freeSlots(const TFSpiel& spiel)
 // A game in a fresh working directory with the picture files, its random sequence pinned.
 class Game : public ::testing::Test {
 protected:
-    explicit Game(std::uint32_t seed = 1234) { tk::pinRandomSeed(seed); }
+    explicit Game(std::uint32_t seed = 1234) : pin(seed) {}
 
+    tk::ScopedSeedPin pin; // before the game window, whose creation draws from the sequence
     WorkDir dir;
     AnsweringHost host;
     std::unique_ptr<TFSpiel> spiel = std::make_unique<TFSpiel>();
@@ -258,7 +259,7 @@ TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
     WorkDir dir;
     ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
     AnsweringHost host;
-    tk::pinRandomSeed(99);
+    const tk::ScopedSeedPin pin(99);
     TFSpiel spiel;
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
@@ -285,7 +286,7 @@ TEST(GameWindows, DestroyingAnOlderWindowLeavesTheLiveOnePlaying)
 {
     WorkDir dir;
     AnsweringHost host;
-    tk::pinRandomSeed(1234);
+    const tk::ScopedSeedPin pin(1234);
     auto first = std::make_unique<TFSpiel>();
     auto second = std::make_unique<TFSpiel>();
     ASSERT_EQ(FSpiel, second.get());

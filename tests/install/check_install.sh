@@ -43,6 +43,7 @@ appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstrea
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches another entry"
 grep -Eq '<image[^>]*>https://[^<]+</image>' "$metainfo" || fail "no screenshot by an https address"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo gives another licence"
 # The tree as a software centre sees it below /usr: the metainfo finds its desktop entry.
 mkdir "$tmp/root"
 ln -s "$prefix" "$tmp/root/usr"

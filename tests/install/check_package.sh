@@ -34,6 +34,9 @@ for path in ./usr/bin/spiel ./usr/libexec/spiel/Spiel "./usr/share/spiel/picture
     ./usr/share/spiel/pictures/GameOver.bmp ./usr/share/man/man6/spiel.6.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
+# The licence, stated where Debian looks for it.
+grep -qx 'License: GPL-3.0-or-later' <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/spiel/copyright) \
+    || fail "the package's copyright file does not give GPL-3.0-or-later"
 # The desktop entry in the package starts the launcher under /usr.
 entry=$(grep -x '\./usr/share/applications/.*\.desktop' <<<"$contents") || fail "no desktop entry"
 exec_line=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$entry" | grep '^Exec=')

@@ -312,6 +312,8 @@ TEST_F(FHighscoreTest, AGameKilledInMidSaveLeavesThePreviousFileWhole)
     const QString role = childRole();
     if (role.startsWith(QStringLiteral("save-in:"))) {
         ASSERT_TRUE(QDir::setCurrent(role.mid(8)));
+        // The kill below leaves no destructor to run: this process's own working directory goes now.
+        ASSERT_TRUE(QDir(work.path()).removeRecursively());
         TFHighscore& h = open();
         h.Eintragen(9, 95);
         h.E2Name->setText("Neu");

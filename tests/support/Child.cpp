@@ -23,6 +23,11 @@ QString childRole()
 
 std::unique_ptr<QProcess> startThisTestInChild(const QString& role, const QStringList& prefix)
 {
+    // A child never starts a child of its own: a test that forgot to ask childRole() cannot fork forever.
+    if (!childRole().isEmpty()) {
+        ADD_FAILURE() << "a child of the role " << childRole().toStdString() << " starts no child";
+        return std::make_unique<QProcess>();
+    }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
                                                                        QString::fromUtf8(test->name()));

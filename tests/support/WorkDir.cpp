@@ -1,10 +1,27 @@
 // A temporary working directory holding the game's picture files.
 #include "support/WorkDir.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <filesystem>
 #include <stdexcept>
+
+namespace {
+
+// Gives the owner every right on the folder and the folders in it again, so that they can be removed.
+void makeRemovable(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            makeRemovable(it->path());
+}
+
+} // namespace
 
 WorkDir::WorkDir(bool withPictures)
     : previous_(QDir::currentPath())
@@ -28,4 +45,7 @@ WorkDir::WorkDir(bool withPictures)
 WorkDir::~WorkDir()
 {
     QDir::setCurrent(previous_);
+    makeRemovable(dir_.path().toStdString());
+    if (!dir_.remove())
+        qWarning() << "cannot remove the working directory" << dir_.path();
 }

@@ -1,4 +1,5 @@
 // A temporary working directory holding the game's picture files, entered for the lifetime of the object.
+// It goes when the object does, also when a failed test left parts of it read-only or unreadable.
 #pragma once
 
 #include <QString>

@@ -33,6 +33,38 @@ TEST(Random, DrawsCoverZeroToNMinusOneAndNothingElse)
     }
 }
 
+// Seeds with randomize() and returns the first draws.
+std::vector<int> afterRandomize()
+{
+    tk::randomize();
+    std::vector<int> out;
+    out.reserve(8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(tk::random(1'000'000));
+    return out;
+}
+
+// A pin holds for its lifetime only: afterwards the pin before it is back, and after the last one the clock.
+TEST(Random, AScopedPinUndoesItself)
+{
+    std::vector<int> outerDraws;
+    {
+        const tk::ScopedSeedPin outer(7);
+        outerDraws = afterRandomize();
+        EXPECT_EQ(afterRandomize(), outerDraws);
+        {
+            const tk::ScopedSeedPin inner(8);
+            EXPECT_NE(afterRandomize(), outerDraws);
+        }
+        EXPECT_EQ(afterRandomize(), outerDraws);
+    }
+    // Unpinned, each randomize() takes the clock: two in a row differ, and neither repeats the pinned game.
+    const std::vector<int> first = afterRandomize();
+    const std::vector<int> second = afterRandomize();
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, outerDraws);
+}
+
 TEST(Random, RejectsAnEmptyRange)
 {
     EXPECT_THROW(tk::random(0), std::invalid_argument);

@@ -28,6 +28,16 @@ bool runUntil(Condition condition)
     return condition();
 }
 
+// Runs events for the given time of the test's own clock (processEvents alone returns as soon as the
+// queue is empty, long before a timer could fire again).
+void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 TEST(Timer, IntervalZeroStopsOtherValuesStartOrKeepGoing)
 {
     TestWindow t{};
@@ -74,7 +84,7 @@ TEST(Timer, DeliversTicksAsEventsAndNoneWhenStopped)
     EXPECT_TRUE(runUntil([&] { return ticks >= 3; }));
     timer.setInterval(0);
     const int stoppedAt = ticks;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    runFor(50); // five periods of 10 ms: a running timer ticks in them
     EXPECT_EQ(ticks, stoppedAt);
 }
 

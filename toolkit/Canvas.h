@@ -1,0 +1,20 @@
+// What a light control needs of the window it lies on: a repaint of the part it covers. Window implements it.
+#pragma once
+
+#include <QRect>
+
+namespace tk {
+
+class Canvas {
+public:
+    // Repaints the given part of the client area at the next paint.
+    virtual void invalidate(const QRect& area) = 0;
+
+protected:
+    Canvas() = default;
+    ~Canvas() = default;
+    Canvas(const Canvas&) = default;
+    Canvas& operator=(const Canvas&) = default;
+};
+
+} // namespace tk
