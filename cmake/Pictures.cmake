@@ -10,14 +10,9 @@ foreach(name IN LISTS _spiel_embedded)
   list(APPEND SPIEL_EMBEDDED_PICTURES "${SPIEL_PICTURE_DIR}/embedded/${name}.bmp")
 endforeach()
 
-set(_spiel_models audi bertone_bella ferrari mazda_rx7 mercedes_a-class vw_beetle)
-set(SPIEL_FILE_PICTURES "${SPIEL_PICTURE_DIR}/files/GameOver.bmp"
-                        "${SPIEL_PICTURE_DIR}/files/Autos und Figuren/L_audi.bmp")
-foreach(letter O U R)
-  foreach(model IN LISTS _spiel_models)
-    list(APPEND SPIEL_FILE_PICTURES "${SPIEL_PICTURE_DIR}/files/Autos und Figuren/${letter}_${model}.bmp")
-  endforeach()
-endforeach()
+# The picture files (GameOver.bmp and the car files, whose names picgen takes from facts/Pictures.h) are
+# one output, marked by a stamp, rather than a list written out again here.
+set(SPIEL_FILE_PICTURES_STAMP "${SPIEL_PICTURE_DIR}/files.stamp")
 
 set(SPIEL_ICON_SIZES 32 64 128 256)
 set(SPIEL_ICONS "")
@@ -26,12 +21,13 @@ foreach(size IN LISTS SPIEL_ICON_SIZES)
 endforeach()
 
 add_custom_command(
-  OUTPUT ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES} ${SPIEL_ICONS}
+  OUTPUT ${SPIEL_EMBEDDED_PICTURES} "${SPIEL_FILE_PICTURES_STAMP}" ${SPIEL_ICONS}
   COMMAND picgen "${SPIEL_PICTURE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${SPIEL_FILE_PICTURES_STAMP}"
   DEPENDS picgen
   COMMENT "Drawing the field, the figures, the picture files and the icon"
   VERBATIM)
-add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_FILE_PICTURES} ${SPIEL_ICONS})
+add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} "${SPIEL_FILE_PICTURES_STAMP}" ${SPIEL_ICONS})
 
 # The run folder keeps highscores.dat across rebuilds; only the pictures in it are refreshed.
 set(_spiel_run_stamp "${CMAKE_BINARY_DIR}/run-folder.stamp")
@@ -40,7 +36,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory "${SPIEL_RUN_DIR}"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${SPIEL_PICTURE_DIR}/files" "${SPIEL_RUN_DIR}"
   COMMAND ${CMAKE_COMMAND} -E touch "${_spiel_run_stamp}"
-  DEPENDS ${SPIEL_FILE_PICTURES}
+  DEPENDS "${SPIEL_FILE_PICTURES_STAMP}"
   COMMENT "Copying the picture files into ${SPIEL_RUN_DIR}"
   VERBATIM)
 add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")

@@ -1,6 +1,7 @@
 // The collision tests: parking in a free slot or running into a parked car, and the player touching a figure.
 #include "lot/UKollision.h"
 
+#include "facts/Pictures.h"
 #include "toolkit/Sprite.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ bool TKollision::Parken(int X, int Y, const TSlotSprites& Bilder, bool& Crash)
         if (slot.visible()) {
             Crash = true;
         } else {
-            slot.loadPicture(QStringLiteral("Autos und Figuren/%1_audi.bmp").arg(QLatin1Char(slotLetter(k))));
+            slot.loadPicture(QString::fromStdString(bilddateien::carFile(slotLetter(k), bilddateien::kPlayerModel)));
             slot.setVisible(true);
             parked = true;
         }

@@ -1,16 +1,13 @@
 // The parking-lot generator: a random car in every slot, the level's free slots chosen, the lot shown.
 #include "lot/ULevelGen.h"
 
+#include "facts/Pictures.h"
 #include "toolkit/Random.h"
 #include "toolkit/Sprite.h"
 
 #include <cstddef>
 
 namespace {
-
-// The six models, in model-number order within each row.
-constexpr std::array<const char*, 6> kModellnamen{"audi",     "bertone_bella",    "ferrari",
-                                                  "mazda_rx7", "mercedes_a-class", "vw_beetle"};
 
 // The three rows in drawing order: top (models 1..6), middle (7..12), right column (13..18).
 struct Reihe {
@@ -26,14 +23,14 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
 {
     // Models: each row's six picture paths, then one draw per slot of the row.
-    constexpr int modelsPerRow = static_cast<int>(kModellnamen.size());
+    constexpr int modelsPerRow = static_cast<int>(bilddateien::kCarModels.size());
     for (std::size_t r = 0; r < kReihen.size(); ++r) {
         const Reihe& reihe = kReihen[r];
         const int firstModel = 1 + static_cast<int>(r) * modelsPerRow;
-        const QChar letter = QLatin1Char(slotLetter(reihe.ersterPlatz));
+        const char letter = slotLetter(reihe.ersterPlatz);
         for (int i = 0; i < modelsPerRow; ++i)
             Bilddateien[at(firstModel + i)] =
-                QStringLiteral("Autos und Figuren/%1_%2.bmp").arg(letter, QLatin1String(kModellnamen[at(i)]));
+                QString::fromStdString(bilddateien::carFile(letter, bilddateien::kCarModels[at(i)]));
         for (int k = reihe.ersterPlatz; k <= reihe.letzterPlatz; ++k)
             Modell[at(k)] = firstModel + tk::random(modelsPerRow);
     }

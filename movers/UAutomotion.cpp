@@ -1,9 +1,11 @@
 // The player's car: its position and the wall test against the black pixels of the field picture.
 #include "movers/UAutomotion.h"
 
+#include "facts/Field.h"
+
 namespace {
 
-constexpr int Groesse = 30; // the car picture is 30 by 30
+constexpr int Groesse = spielfeld::kFigureSize; // the car's box
 constexpr int Einzug = 2;   // the probe lines run this far inside the box's sides
 
 // Upper case for the ASCII letters only, whatever the locale.

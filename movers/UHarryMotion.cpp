@@ -1,17 +1,29 @@
 // Harry, who chases the player over the lot when near and wanders to random targets otherwise.
 #include "movers/UHarryMotion.h"
 
+#include "facts/Field.h"
 #include "toolkit/Random.h"
 
 #include <cmath>
 
 namespace {
 
+constexpr int JederFuenfte = 5;     // Harry acts on every fifth call
 constexpr double Fangweite = 100;   // chased only when nearer than this
 constexpr int FangGrenzeY = 305;    // and with a top no lower than this (not below the hedge's top)
 constexpr int FensterX = 200;       // half width of the window a wander target x is drawn from
 constexpr int FensterY = 100;       // half height of the window for y
-constexpr int Groesse = 30;
+constexpr int Groesse = spielfeld::kFigureSize;
+
+// Wander targets keep Harry's picture inside x 0..640 and above row 300 (the hedge's top row is 304), so a
+// window that would reach past either edge is pushed back inside.
+constexpr int ZielRechts = spielfeld::kWidth;
+constexpr int ZielUnten = 300;
+constexpr int FensterPasstRechts = ZielRechts - FensterX;            // Harry's right edge left of this: centred
+constexpr int FensterGanzRechts = ZielRechts - Groesse - 2 * FensterX; // else the window's left edge
+constexpr int FensterPasstUnten = ZielUnten - FensterY;              // Harry's bottom edge at or above this: centred
+constexpr int FensterGanzUnten = ZielUnten - Groesse - 2 * FensterY;   // else the window's top edge
+static_assert(FensterPasstRechts == 440 && FensterGanzRechts == 210 && FensterPasstUnten == 200 && FensterGanzUnten == 70);
 
 // To the nearest integer, halves to the even neighbour, independent of the FPU's rounding mode.
 int Runden(double v)
@@ -31,7 +43,7 @@ void THarryMotion::Create(int AX, int AY)
 {
     ZielX = AX;
     ZielY = AY;
-    Takt = 5;
+    Takt = JederFuenfte;
     Zaehler = 1;
     X = AX;
     Y = AY;
@@ -68,18 +80,18 @@ void THarryMotion::Neues_Ziel()
         const int r1 = tk::random(2 * FensterX + 1);
         if (X <= FensterX)
             ZielX = r1;
-        else if (X + Groesse < 440)
+        else if (X + Groesse < FensterPasstRechts)
             ZielX = Runden(X - FensterX + r1);
         else
-            ZielX = 210 + r1;
+            ZielX = FensterGanzRechts + r1;
 
         const int r2 = tk::random(2 * FensterY + 1);
         if (Y < FensterY)
             ZielY = r2;
-        else if (Y + Groesse <= 200)
+        else if (Y + Groesse <= FensterPasstUnten)
             ZielY = Runden(Y - FensterY + r2);
         else
-            ZielY = 70 + r2;
+            ZielY = FensterGanzUnten + r2;
     } while (ZielX == X && ZielY == Y); // a target on Harry's exact place is no target
 }
 

@@ -1,6 +1,8 @@
 // Oma on the pavement and Harry's two cars on the road, on fixed routes paced by tick counters.
 #include "movers/UOmaHarryMotion.h"
 
+#include "facts/Field.h"
+
 namespace {
 
 constexpr int Bewegen = 10;    // the counter value at which a figure moves
@@ -9,7 +11,8 @@ constexpr int Neustart = 500;  // the counter value that starts a new wait at 1
 
 constexpr int OmaSchritt = 5;
 constexpr int OmaEnde = 64;    // at or left of this Oma's pass is over
-constexpr int Start = 608;     // where Oma and the first car start
+constexpr int OmaStart = spielfeld::kOmaStart.left;
+constexpr int Auto1Start = spielfeld::kHarrysCarStart.left;
 
 constexpr int AutoSchritt = 2;
 constexpr int Auto1Ende = -800; // the first car travels hidden down to here
@@ -54,7 +57,7 @@ void TOmaHarryMotion::Oma_gehen()
         // Also right after the step above: the step that reaches the end hides her at once.
         if (OmaBild->left() <= OmaEnde) {
             OmaBild->setVisible(false);
-            OmaBild->setLeft(Start);
+            OmaBild->setLeft(OmaStart);
             Oma_Takt = Pause;
         }
     }
@@ -77,7 +80,7 @@ void TOmaHarryMotion::Autos_fahren()
         if (HarrysAutoBild->left() <= Auto1Ende) {
             if (HarrysAuto2Bild->left() > Auto2Ende) {
                 HarrysAuto2Bild->setVisible(false);
-                HarrysAutoBild->setLeft(Start);
+                HarrysAutoBild->setLeft(Auto1Start);
                 HarrysAuto2Bild->setLeft(Auto2Start);
                 Auto_Takt = Pause;
             } else {

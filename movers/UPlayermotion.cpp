@@ -1,11 +1,20 @@
 // The driver on foot: fixed field bounds, the hedge with its two gaps, and the exit spot.
 #include "movers/UPlayermotion.h"
 
+#include "facts/Field.h"
+
 namespace {
 
-constexpr int Groesse = 30;
-constexpr int FeldBreite = 640;
-constexpr int FeldHoehe = 480;
+constexpr int Groesse = spielfeld::kFigureSize;
+constexpr int FeldBreite = spielfeld::kWidth;
+constexpr int FeldHoehe = spielfeld::kHeight;
+
+// Offsets into the walker's picture that the bounds test: the body runs from 5 to 25 pixels in; the first
+// gap's right-hand limit reads 20 pixels in, except for a step to the left, which reads the body's edge;
+// the second gap is tested with the whole picture.
+constexpr int KoerperLinks = 5;
+constexpr int KoerperRechts = 25;
+constexpr int EngRechts = 20;
 
 // The hedge band covers rows 304 to 343.
 constexpr int HeckeOben = 304;
@@ -20,10 +29,16 @@ constexpr int Luecke2Rechts = 555;
 // A top y at which the walker's picture lies wholly above or below the hedge.
 bool ausserHecke(int y) { return y + Groesse <= HeckeOben || y >= HeckeUnten; }
 
+// The exit spot at the left end of the pavement, for the walker's left and top.
+constexpr int ZielRechts = 10;
+constexpr int ZielOben = HeckeUnten;
+constexpr int ZielUnten = 356;
+
 // The vertical crossing: the walker's left x lies in one of the gaps.
 bool inLuecke(int x)
 {
-    return (x + 5 >= Luecke1Links && x + 20 <= Luecke1Rechts) || (x + 5 >= Luecke2Links && x + 30 <= Luecke2Rechts);
+    return (x + KoerperLinks >= Luecke1Links && x + EngRechts <= Luecke1Rechts)
+           || (x + KoerperLinks >= Luecke2Links && x + Groesse <= Luecke2Rechts);
 }
 
 } // namespace
@@ -57,16 +72,17 @@ void TPlayermotion::Gehen(char Richtung, int s)
     switch (Richtung) {
     case 'L': {
         const int neuX = X - s;
-        if (neuX + 5 >= 0
-            && (ausserHecke(Y) || (neuX + 5 >= Luecke1Links && neuX + 25 <= Luecke1Rechts) || neuX + 5 >= Luecke2Links))
+        if (neuX + KoerperLinks >= 0
+            && (ausserHecke(Y) || (neuX + KoerperLinks >= Luecke1Links && neuX + KoerperRechts <= Luecke1Rechts)
+                || neuX + KoerperLinks >= Luecke2Links))
             X = neuX;
         break;
     }
     case 'R': {
         const int neuX = X + s;
-        if (neuX + 25 <= FeldBreite
-            && (ausserHecke(Y) || neuX + 20 <= Luecke1Rechts
-                || (neuX + 5 >= Luecke2Links && neuX + 30 <= Luecke2Rechts)))
+        if (neuX + KoerperRechts <= FeldBreite
+            && (ausserHecke(Y) || neuX + EngRechts <= Luecke1Rechts
+                || (neuX + KoerperLinks >= Luecke2Links && neuX + Groesse <= Luecke2Rechts)))
             X = neuX;
         break;
     }
@@ -89,4 +105,4 @@ void TPlayermotion::Gehen(char Richtung, int s)
     Bild->setLeft(X);
 }
 
-bool TPlayermotion::Am_Ziel() const { return X <= 10 && Y >= 344 && Y <= 356; }
+bool TPlayermotion::Am_Ziel() const { return X <= ZielRechts && Y >= ZielOben && Y <= ZielUnten; }

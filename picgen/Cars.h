@@ -1,6 +1,9 @@
 // The six car models of the slot pictures, seen from directly above, in the four headings.
 #pragma once
 
+#include "facts/Field.h"
+#include "facts/Pictures.h"
+
 #include <QImage>
 #include <array>
 #include <string_view>
@@ -10,11 +13,9 @@ namespace picgen {
 // The picture files' heading letters: O nose up, U nose down, R nose right, L nose left.
 enum class Heading { Up, Down, Right, Left };
 
-// The models in the game's order; the names are those of the picture files.
-constexpr std::array<std::string_view, 6> kCarModels{
-    "audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"};
+using bilddateien::kCarModels;
 
-constexpr int kCarSize = 30;
+constexpr int kCarSize = spielfeld::kFigureSize;
 
 // The colour of every car's headlamps, which marks the nose.
 constexpr QRgb kHeadlamp = qRgb(255, 244, 176);

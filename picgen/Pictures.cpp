@@ -22,22 +22,23 @@ struct CarFile {
 };
 
 // The slot rows use O, U and R; only the player's car also turns left.
-constexpr std::array kSlotHeadings{CarFile{'O', Heading::Up}, CarFile{'U', Heading::Down}, CarFile{'R', Heading::Right}};
-constexpr CarFile kPlayerLeft{'L', Heading::Left};
-constexpr std::size_t kPlayerModel = 0;  // audi
+constexpr std::array kSlotHeadings{CarFile{bilddateien::kSlotLetters[0], Heading::Up},
+                                   CarFile{bilddateien::kSlotLetters[1], Heading::Down},
+                                   CarFile{bilddateien::kSlotLetters[2], Heading::Right}};
+constexpr CarFile kPlayerLeft{bilddateien::kLeftLetter, Heading::Left};
+constexpr std::size_t kPlayerModel = 0;
+static_assert(kCarModels[kPlayerModel] == bilddateien::kPlayerModel);
 
 QString carPath(const CarFile& file, std::size_t model)
 {
-    return QStringLiteral("files/Autos und Figuren/%1_%2.bmp")
-        .arg(QChar::fromLatin1(file.letter))
-        .arg(QString::fromLatin1(kCarModels[model].data(), static_cast<qsizetype>(kCarModels[model].size())));
+    return QStringLiteral("files/") + QString::fromStdString(bilddateien::carFile(file.letter, kCarModels[model]));
 }
 
 }  // namespace
 
 std::vector<Picture> drawAll()
 {
-    std::vector<Picture> pictures{
+    std::vector<Picture> all{
         {QStringLiteral("embedded/Spielfeld.bmp"), drawField()},
         {QStringLiteral("embedded/Auto.bmp"), drawPlayerCar()},
         {QStringLiteral("embedded/Harry.bmp"), drawHarry()},
@@ -48,12 +49,12 @@ std::vector<Picture> drawAll()
     };
     for (const CarFile& file : kSlotHeadings)
         for (std::size_t model = 0; model < kCarModels.size(); ++model)
-            pictures.push_back({carPath(file, model), drawCar(model, file.heading)});
-    pictures.push_back({carPath(kPlayerLeft, kPlayerModel), drawCar(kPlayerModel, kPlayerLeft.heading)});
-    pictures.push_back({QStringLiteral("files/GameOver.bmp"), drawGameOver()});
+            all.push_back({carPath(file, model), drawCar(model, file.heading)});
+    all.push_back({carPath(kPlayerLeft, kPlayerModel), drawCar(kPlayerModel, kPlayerLeft.heading)});
+    all.push_back({QStringLiteral("files/") + QLatin1String(bilddateien::kGameOverFile), drawGameOver()});
     for (const int size : kIconSizes)
-        pictures.push_back({QStringLiteral("icons/%1.png").arg(size), drawIcon(size)});
-    return pictures;
+        all.push_back({QStringLiteral("icons/%1.png").arg(size), drawIcon(size)});
+    return all;
 }
 
 QStringList writeAll(const QString& outdir)

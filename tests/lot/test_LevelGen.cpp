@@ -17,6 +17,7 @@
 
 namespace {
 
+// The models written out again on purpose: the oracle the generator's picture paths are checked against.
 constexpr std::array<const char*, 6> kModelNames{"audi",      "bertone_bella",    "ferrari",
                                                  "mazda_rx7", "mercedes_a-class", "vw_beetle"};
 

@@ -28,6 +28,7 @@ std::vector<Expected> expectedFiles()
         {"embedded/HarrysAuto2.bmp", {30, 20}, 8},  {"files/GameOver.bmp", {801, 537}, 24},
         {"files/Autos und Figuren/L_audi.bmp", {30, 30}, 24},
     };
+    // Written out on purpose rather than taken from the game's list: this is the oracle the build is checked against.
     for (const char* letter : {"O", "U", "R"})
         for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
             files.push_back({QStringLiteral("files/Autos und Figuren/%1_%2.bmp").arg(letter, model), {30, 30}, 24});

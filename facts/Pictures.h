@@ -1,0 +1,36 @@
+// The picture files the game loads: the six car models, their heading letters, the path pattern, the game-over picture.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace bilddateien {
+
+// The models in the game's order (model 1 to 6 of each row); the names are those of the picture files.
+inline constexpr std::array<std::string_view, 6> kCarModels{
+    "audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"};
+// The player's car; the only model that also faces left.
+inline constexpr std::string_view kPlayerModel = kCarModels[0];
+
+// Heading letters of the files: O nose up, U nose down, R nose right (the three slot rows), L nose left.
+inline constexpr std::array<char, 3> kSlotLetters{'O', 'U', 'R'};
+inline constexpr char kLeftLetter = 'L';
+
+// Relative to the working directory.
+inline constexpr const char* kCarFolder = "Autos und Figuren";
+inline constexpr const char* kGameOverFile = "GameOver.bmp";
+
+// "Autos und Figuren/<letter>_<model>.bmp", with the platform's separator written as '/'.
+inline std::string carFile(char letter, std::string_view model)
+{
+    std::string path(kCarFolder);
+    path += '/';
+    path += letter;
+    path += '_';
+    path += model;
+    path += ".bmp";
+    return path;
+}
+
+} // namespace bilddateien
