@@ -112,58 +112,52 @@ void TFSpiel::FormCreate(QObject* /*Sender*/)
 
 void TFSpiel::Spielaufbau()
 {
-    // Until the set-up has run to its end the keys and ticks leave the half-built level alone; if a
-    // picture file is missing, the error is reported once and the game stands still.
-    Bereit_ = false;
-    try {
-        IOma->setLeft(608);
-        IOma->setTop(352);
-        Autos_offen = Autos_pro_Level;
-        Tempo = Grundtempo;
-        Timer1.setInterval(5);
-        LLevel->setText(QString::number(Level));
-        Automotion = std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld);
-        LevelGen = std::make_unique<TLevelGen>(Image, Autos_offen);
-        HarryMotion = std::make_unique<THarryMotion>(576, 80);
-        OmaHarryMotion = std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2);
-        Kollision = std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2);
-        StatusLeiste = std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver);
-        Punkte = std::make_unique<TPunkte>(Punktestand, *LPunkte);
-        Highscore = std::make_unique<TFHighscore>(this);
-        Playermotion = std::make_unique<TPlayermotion>(8, 352, *IPlayer);
-    } catch (...) {
-        Timer1.setInterval(0);
-        throw;
-    }
+    // A picture that fails part-way ends the set-up there, with the steps before it done and the timer
+    // ticking; the game goes on with the objects it has, the previous level's where no new one was made.
+    IOma->setLeft(608);
+    IOma->setTop(352);
+    Autos_offen = Autos_pro_Level;
+    Tempo = Grundtempo;
+    Timer1.setInterval(5);
+    LLevel->setText(QString::number(Level));
+    Automotion = std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld);
+    LevelGen = std::make_unique<TLevelGen>(Image, Autos_offen);
+    HarryMotion = std::make_unique<THarryMotion>(576, 80);
+    OmaHarryMotion = std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2);
+    Kollision = std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2);
+    StatusLeiste = std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver);
+    Punkte = std::make_unique<TPunkte>(Punktestand, *LPunkte);
+    Highscore = std::make_unique<TFHighscore>(this);
+    Playermotion = std::make_unique<TPlayermotion>(8, 352, *IPlayer);
     neues_auto();
 }
 
 void TFSpiel::neues_auto()
 {
-    Bereit_ = false;
-    try {
-        Richtung = 'R';
-        IAuto->setTop(418);
-        IAuto->setLeft(12);
-        Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
-        OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
-        IAuto->loadPicture(autoBild('R'));
-        IHarrysAuto->setLeft(608);
-        IHarrysAuto->setTop(392);
-        IHarrysAuto2->setLeft(-30);
-        IHarrysAuto2->setTop(424);
-        Im_Auto = true;
-        IAuto->setVisible(true);
-    } catch (...) {
-        Timer1.setInterval(0);
-        throw;
-    }
-    Bereit_ = true;
+    Richtung = 'R';
+    IAuto->setTop(418);
+    IAuto->setLeft(12);
+    Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
+    OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
+    IAuto->loadPicture(autoBild('R'));
+    IHarrysAuto->setLeft(608);
+    IHarrysAuto->setTop(392);
+    IHarrysAuto2->setLeft(-30);
+    IHarrysAuto2->setTop(424);
+    Im_Auto = true;
+    IAuto->setVisible(true);
+}
+
+bool TFSpiel::Bereit() const
+{
+    // Only a first set-up that failed part-way leaves objects missing; keys and ticks leave them alone then.
+    return Automotion && HarryMotion && OmaHarryMotion && Kollision && StatusLeiste && Punkte && Highscore &&
+           Playermotion;
 }
 
 void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
 {
-    if (!Bereit_)
+    if (!Bereit())
         return;
 
     if (Im_Auto) {
@@ -230,7 +224,7 @@ void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/
 
 void TFSpiel::Timer1Timer(QObject* /*Sender*/)
 {
-    if (!Bereit_)
+    if (!Bereit())
         return;
 
     const int x = Im_Auto ? Automotion->GetX() : Playermotion->GetX();

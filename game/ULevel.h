@@ -59,13 +59,12 @@ public:
     void FormKeyDown(QObject* Sender, int Key, tk::ShiftState Shift);
     void Timer1Timer(QObject* Sender);
 
-    // False while a set-up is under way or after one stopped part-way: keys and ticks then do nothing.
-    bool Bereit() const { return Bereit_; }
+    // False while an object that keys and ticks use does not exist yet (a first set-up that stopped
+    // part-way): keys and ticks then do nothing.
+    bool Bereit() const;
 
 private:
     void Spielende();
-
-    bool Bereit_ = false;
 };
 
 // The game window and the current level's objects; each level set-up replaces the objects.
