@@ -78,7 +78,7 @@ void startMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 QString Application::fewDescriptors()
 {
-    return QStringLiteral("Zu wenige Dateideskriptoren frei: das Spiel braucht mindestens %1 (ulimit -n).")
+    return QStringLiteral("Zu wenige Dateideskriptoren frei: das Spiel braucht mindestens %1 freie (ulimit -n).")
         .arg(kDescriptorsNeeded);
 }
 

@@ -18,7 +18,7 @@ public:
     // A one-line reason when fewer descriptors are free than the game may hold at once, or empty.
     static QString missingDescriptors();
     static QString fewDescriptors();
-    static constexpr int kDescriptorsNeeded = 32;
+    static constexpr int kDescriptorsNeeded = 16; // the game holds about ten on X, a picture file included
 
     // Names the desktop entry the windows belong to (its file name without ".desktop") and gives every
     // window the icon made of the PNG files in `iconFolder` (a resource folder), one file per size.
