@@ -314,7 +314,7 @@ TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
             press(spiel, kLeft, 4);
             press(spiel, kUp, 4);
         }
-        ASSERT_FALSE(host.errors.empty()) << kind.bits;
+        EXPECT_FALSE(host.errors.empty()) << kind.bits;
         for (const QString& error : host.errors)
             EXPECT_NE(error.indexOf(QStringLiteral("sie ist zu groß")), -1) << error.toStdString();
     }
