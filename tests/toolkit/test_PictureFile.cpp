@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <exception>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -243,7 +244,7 @@ TEST(PictureFile, RunningOutOfOpenFilesSaysSo)
     WorkDir dir(false);
     write(QStringLiteral("bild.bmp"), makeBitmap({}));
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    std::string error;
+    std::exception_ptr failure;
     {
         const FileLimit guard;
         const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC); // every descriptor below it is in use
@@ -252,7 +253,19 @@ TEST(PictureFile, RunningOutOfOpenFilesSaysSo)
         rlimit none = guard.before;
         none.rlim_cur = static_cast<rlim_t>(lowestFree);
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-        error = loadError(t.sprite("s"), QStringLiteral("bild.bmp"));
+        // Only caught here: the sanitizers' own checks of the error object need a descriptor.
+        try {
+            t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    ASSERT_TRUE(failure);
+    std::string error;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const tk::Error& e) {
+        error = e.what();
     }
     EXPECT_EQ(error, "Die Bilddatei \u201Ebild.bmp\u201C kann nicht geladen werden: es sind zu viele Dateien geöffnet.");
     EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("bild.bmp")), "");
