@@ -2,6 +2,7 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/PictureFile.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
@@ -124,6 +125,7 @@ Application::Application(int& argc, char** argv)
 {
     // Whole-number scale factors only, so the pixel pictures are scaled by nearest neighbour, never blurred.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
     const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
     programName = slash ? slash + 1 : argc > 0 ? argv[0] : "";
     QList<HeldLine> held;

@@ -109,15 +109,6 @@ bool complete(QByteArrayView bytes, const BitmapHeader& h)
     return false;
 }
 
-void limitQtsAllocations()
-{
-    static const bool once = [] {
-        QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
-        return true;
-    }();
-    (void)once;
-}
-
 // Decodes a whole bitmap file that is already in memory, with its size checked first.
 QImage decode(const QString& path, const QByteArray& bytes)
 {
@@ -128,7 +119,7 @@ QImage decode(const QString& path, const QByteArray& bytes)
         refuse(path, Why::TooLarge);
     if (!complete(bytes, *header))
         refuse(path, Why::NoBitmap);
-    limitQtsAllocations();
+    limitPictureAllocations();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -234,6 +225,11 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits || h.pixelsAt < 14 + headerSize)
         return std::nullopt;
     return h;
+}
+
+void limitPictureAllocations()
+{
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
 }
 
 bool withinBounds(const BitmapHeader& header)

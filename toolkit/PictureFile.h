@@ -28,6 +28,8 @@ struct BitmapHeader {
 std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes);
 // Whether a picture of that header stays within kMaxPictureSide and kMaxPictureBytes.
 bool withinBounds(const BitmapHeader& header);
+// Sets Qt's own limit for every image it decodes (icons, any format) to kMaxPictureBytes.
+void limitPictureAllocations();
 
 // A decoded picture file and its drawn forms, shared by every sprite that shows it.
 class LoadedPicture {
