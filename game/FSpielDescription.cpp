@@ -1,12 +1,14 @@
 // The game window's fixed description.
 #include "game/FSpielDescription.h"
 
+#include "facts/Field.h"
 #include "lot/Slots.h"
 
 namespace {
 
 using tk::ControlSpec;
 using tk::Kind;
+using namespace spielfeld;
 
 constexpr tk::SpriteLook kOpaque{.autoSize = false, .transparent = false};
 constexpr tk::SpriteLook kFixedTransparent{.autoSize = false, .transparent = true};
@@ -14,20 +16,25 @@ constexpr tk::SpriteLook kSelfSizingTransparent{.autoSize = true, .transparent =
 constexpr tk::FontSpec kText{.height = 13, .bold = false};
 
 constexpr ControlSpec kBelowSlots[] = {
-    {.kind = Kind::Sprite, .name = "ISpielfeld", .left = 0, .top = 0, .width = 640, .height = 480,
+    {.kind = Kind::Sprite, .name = "ISpielfeld", .left = 0, .top = 0, .width = kWidth, .height = kHeight,
      .look = {.autoSize = true, .transparent = false}, .content = ":/pictures/Spielfeld.bmp"},
-    {.kind = Kind::Sprite, .name = "IAuto", .left = 8, .top = 416, .width = 30, .height = 30,
+    {.kind = Kind::Sprite, .name = "IAuto", .left = kCarInLayout.left, .top = kCarInLayout.top,
+     .width = kFigureSize, .height = kFigureSize,
      .look = kFixedTransparent, .content = ":/pictures/Auto.bmp"},
 };
 
 constexpr ControlSpec kAboveSlots[] = {
-    {.kind = Kind::Sprite, .name = "IHarry", .left = 496, .top = 112, .width = 30, .height = 30,
+    {.kind = Kind::Sprite, .name = "IHarry", .left = kHarryInLayout.left, .top = kHarryInLayout.top,
+     .width = kFigureSize, .height = kFigureSize,
      .look = kFixedTransparent, .content = ":/pictures/Harry.bmp"},
-    {.kind = Kind::Sprite, .name = "IOma", .left = 608, .top = 352, .width = 30, .height = 30,
+    {.kind = Kind::Sprite, .name = "IOma", .left = kOmaStart.left, .top = kOmaStart.top,
+     .width = kFigureSize, .height = kFigureSize,
      .look = kSelfSizingTransparent, .content = ":/pictures/Oma.bmp"},
-    {.kind = Kind::Sprite, .name = "IHarrysAuto", .left = 608, .top = 392, .width = 30, .height = 20,
+    {.kind = Kind::Sprite, .name = "IHarrysAuto", .left = kHarrysCarStart.left, .top = kHarrysCarStart.top,
+     .width = kHarrysCarWidth, .height = kHarrysCarHeight,
      .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto.bmp"},
-    {.kind = Kind::Sprite, .name = "IHarrysAuto2", .left = 0, .top = 424, .width = 30, .height = 20,
+    {.kind = Kind::Sprite, .name = "IHarrysAuto2", .left = kHarrysCar2InLayout.left, .top = kHarrysCar2InLayout.top,
+     .width = kHarrysCarWidth, .height = kHarrysCarHeight,
      .visible = false, .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto2.bmp"},
     {.kind = Kind::Bevel, .name = "Bevel1", .left = 648, .top = 16, .width = 129, .height = 121},
     {.kind = Kind::Label, .name = "LZeit", .left = 704, .top = 104, .font = {.height = 11, .bold = false}},
@@ -37,14 +44,16 @@ constexpr ControlSpec kAboveSlots[] = {
     {.kind = Kind::Label, .name = "LLeveltext", .left = 651, .top = 56, .content = "Level:", .font = kText},
     {.kind = Kind::Label, .name = "LLevel", .left = 704, .top = 56, .font = kText},
     {.kind = Kind::Label, .name = "LLeben1", .left = 651, .top = 24, .content = "Credits:", .font = kText},
-    {.kind = Kind::Sprite, .name = "IPlayer", .left = 8, .top = 352, .width = 30, .height = 30,
+    {.kind = Kind::Sprite, .name = "IPlayer", .left = kWalkerStart.left, .top = kWalkerStart.top,
+     .width = kFigureSize, .height = kFigureSize,
      .look = kFixedTransparent, .content = ":/pictures/Player.bmp"},
     {.kind = Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9, .width = 801, .height = 537, .look = kOpaque},
 };
 
 ControlSpec slotControl(const SlotPlace& slot)
 {
-    return {.kind = Kind::Sprite, .name = slot.name, .left = slot.left, .top = slot.top, .width = 33, .height = 33,
+    return {.kind = Kind::Sprite, .name = slot.name, .left = slot.left, .top = slot.top, .width = kSlotSize,
+            .height = kSlotSize,
             .look = kSelfSizingTransparent};
 }
 

@@ -1,6 +1,8 @@
 // The game window: level set-up, keyboard control and the game tick.
 #include "game/ULevel.h"
 
+#include "facts/Field.h"
+#include "facts/Pictures.h"
 #include "game/FSpielDescription.h"
 #include "lot/UKollision.h"
 #include "lot/ULevelGen.h"
@@ -43,7 +45,7 @@ constexpr Drehung kDrehungen[] = {{'L', 'U', 'O'}, {'O', 'L', 'R'}, {'R', 'O', '
 
 QString autoBild(char richtung)
 {
-    return QStringLiteral("Autos und Figuren/%1_audi.bmp").arg(QLatin1Char(richtung));
+    return QString::fromStdString(bilddateien::carFile(richtung, bilddateien::kPlayerModel));
 }
 
 // Puts a new level object in the window's holder, which frees the previous level's, and returns it for
@@ -66,7 +68,7 @@ void loslassen(T*& referenz, const std::unique_ptr<T>& halter)
 } // namespace
 
 TFSpiel::TFSpiel()
-    : tk::Window(spielFrame(), nullptr), Timer1(*this, 5)
+    : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Intervall)
 {
     build(spielControls());
     ISpielfeld = &find<tk::Sprite>("ISpielfeld");
@@ -118,7 +120,7 @@ TFSpiel::~TFSpiel()
 void TFSpiel::FormCreate(QObject* /*Sender*/)
 {
     tk::randomize();
-    Grundtempo = 5;
+    Grundtempo = spielfeld::kCarStep;
     Autos_pro_Level = 1;
     Punktestand = 0;
     Level = 1;
@@ -127,108 +129,121 @@ void TFSpiel::FormCreate(QObject* /*Sender*/)
 
 void TFSpiel::Spielaufbau()
 {
-    // Until the set-up has run to its end the keys and ticks leave the half-built level alone; if a
-    // picture file is missing, the error is reported once and the game stands still.
-    Bereit_ = false;
-    try {
-        IOma->setLeft(608);
-        IOma->setTop(352);
-        Autos_offen = Autos_pro_Level;
-        Tempo = Grundtempo;
-        Timer1.setInterval(5);
-        LLevel->setText(QString::number(Level));
-        Automotion =
-            behalten(Eigene_.Automotion, std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld));
-        LevelGen = behalten(Eigene_.LevelGen, std::make_unique<TLevelGen>(Image, Autos_offen));
-        HarryMotion = behalten(Eigene_.HarryMotion, std::make_unique<THarryMotion>(576, 80));
-        OmaHarryMotion =
-            behalten(Eigene_.OmaHarryMotion, std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2));
-        Kollision = behalten(Eigene_.Kollision,
-                             std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2));
-        StatusLeiste = behalten(Eigene_.StatusLeiste, std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver));
-        Punkte = behalten(Eigene_.Punkte, std::make_unique<TPunkte>(Punktestand, *LPunkte));
-        Highscore = behalten(Eigene_.Highscore, std::make_unique<TFHighscore>(this));
-        Playermotion = behalten(Eigene_.Playermotion, std::make_unique<TPlayermotion>(8, 352, *IPlayer));
-    } catch (...) {
-        Timer1.setInterval(0);
-        throw;
-    }
+    // A picture that fails part-way ends the set-up there, with the steps before it done and the timer
+    // ticking; the game goes on with the objects it has, the previous level's where no new one was made.
+    IOma->setLeft(spielfeld::kOmaStart.left);
+    IOma->setTop(spielfeld::kOmaStart.top);
+    Autos_offen = Autos_pro_Level;
+    Tempo = Grundtempo;
+    Timer1.setInterval(kTimer1Intervall);
+    LLevel->setText(QString::number(Level));
+    Automotion = behalten(Eigene_.Automotion, std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld));
+    LevelGen = behalten(Eigene_.LevelGen, std::make_unique<TLevelGen>(Image, Autos_offen));
+    HarryMotion = behalten(Eigene_.HarryMotion,
+                           std::make_unique<THarryMotion>(spielfeld::kHarryStart.left, spielfeld::kHarryStart.top));
+    OmaHarryMotion =
+        behalten(Eigene_.OmaHarryMotion, std::make_unique<TOmaHarryMotion>(*IOma, *IHarrysAuto, *IHarrysAuto2));
+    Kollision =
+        behalten(Eigene_.Kollision, std::make_unique<TKollision>(*IAuto, *IHarry, *IOma, *IHarrysAuto, *IHarrysAuto2));
+    StatusLeiste = behalten(Eigene_.StatusLeiste, std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver));
+    Punkte = behalten(Eigene_.Punkte, std::make_unique<TPunkte>(Punktestand, *LPunkte));
+    Highscore = behalten(Eigene_.Highscore, std::make_unique<TFHighscore>(this));
+    Playermotion = behalten(Eigene_.Playermotion, std::make_unique<TPlayermotion>(
+                                                      spielfeld::kWalkerStart.left, spielfeld::kWalkerStart.top, *IPlayer));
     neues_auto();
 }
 
 void TFSpiel::neues_auto()
 {
-    Bereit_ = false;
-    try {
-        Richtung = 'R';
-        IAuto->setTop(418);
-        IAuto->setLeft(12);
-        Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
-        OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
-        IAuto->loadPicture(autoBild('R'));
-        IHarrysAuto->setLeft(608);
-        IHarrysAuto->setTop(392);
-        IHarrysAuto2->setLeft(-30);
-        IHarrysAuto2->setTop(424);
-        Im_Auto = true;
-        IAuto->setVisible(true);
-    } catch (...) {
-        Timer1.setInterval(0);
-        throw;
-    }
-    Bereit_ = true;
+    Richtung = 'R';
+    IAuto->setTop(spielfeld::kCarStart.top);
+    IAuto->setLeft(spielfeld::kCarStart.left);
+    Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
+    OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
+    IAuto->loadPicture(autoBild('R'));
+    IHarrysAuto->setLeft(spielfeld::kHarrysCarStart.left);
+    IHarrysAuto->setTop(spielfeld::kHarrysCarStart.top);
+    IHarrysAuto2->setLeft(spielfeld::kHarrysCar2Start.left);
+    IHarrysAuto2->setTop(spielfeld::kHarrysCar2Start.top);
+    Im_Auto = true;
+    IAuto->setVisible(true);
+}
+
+bool TFSpiel::Bereit() const
+{
+    // Only a first set-up that failed part-way leaves objects missing; keys and ticks leave them alone then.
+    return Automotion && HarryMotion && OmaHarryMotion && Kollision && StatusLeiste && Punkte && Highscore &&
+           Playermotion;
 }
 
 void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
 {
-    if (!Bereit_)
+    if (!Bereit())
         return;
+    if (Im_Auto)
+        Taste_im_Auto(Key);
+    else
+        Taste_zu_Fuss(Key);
+}
 
-    if (Im_Auto) {
-        if (Key == kLinks || Key == kRechts) {
-            for (const Drehung& d : kDrehungen) {
-                if (d.jetzt != Richtung)
-                    continue;
-                const char neu = Key == kLinks ? d.links : d.rechts;
-                IAuto->loadPicture(autoBild(neu)); // the picture first: a failed load keeps the heading
-                Richtung = neu;
-                break;
-            }
-        } else if (Key == kHoch) {
-            int x = Automotion->GetX();
-            int y = Automotion->GetY();
-            switch (Richtung) {
-            case 'L': x -= Tempo; break;
-            case 'O': y -= Tempo; break;
-            case 'R': x += Tempo; break;
-            case 'U': y += Tempo; break;
-            default: break;
-            }
-            bool Crash = false;
-            if (Kollision->Parken(x, y, Image, Crash)) {
-                IAuto->setVisible(false);
-                Punkte->Geparkt();
-                Playermotion->Aussteigen(Automotion->GetX(), Automotion->GetY());
-                Im_Auto = false;
-            } else if (!Crash) {
-                Automotion->Fahren(Richtung, Tempo);
-                IAuto->setLeft(Automotion->GetX());
-                IAuto->setTop(Automotion->GetY());
-            }
-        }
+void TFSpiel::Taste_im_Auto(int Key)
+{
+    if (Key == kLinks || Key == kRechts)
+        Auto_drehen(Key);
+    else if (Key == kHoch)
+        Auto_vorwaerts();
+}
+
+void TFSpiel::Auto_drehen(int Key)
+{
+    for (const Drehung& d : kDrehungen) {
+        if (d.jetzt != Richtung)
+            continue;
+        const char neu = Key == kLinks ? d.links : d.rechts;
+        IAuto->loadPicture(autoBild(neu)); // the picture first: a failed load keeps the heading
+        Richtung = neu;
         return;
     }
+}
 
-    switch (Key) {
-    case kLinks: Playermotion->Gehen('L', 2); break;
-    case kHoch: Playermotion->Gehen('U', 2); break;
-    case kRechts: Playermotion->Gehen('R', 2); break;
-    case kRunter: Playermotion->Gehen('D', 2); break;
+void TFSpiel::Auto_vorwaerts()
+{
+    // The parking test looks at the point one step ahead; the car itself moves only if it neither parks
+    // there nor runs into a parked car.
+    int x = Automotion->GetX();
+    int y = Automotion->GetY();
+    switch (Richtung) {
+    case 'L': x -= Tempo; break;
+    case 'O': y -= Tempo; break;
+    case 'R': x += Tempo; break;
+    case 'U': y += Tempo; break;
     default: break;
     }
+    bool Crash = false;
+    if (Kollision->Parken(x, y, Image, Crash)) {
+        IAuto->setVisible(false);
+        Punkte->Geparkt();
+        Playermotion->Aussteigen(Automotion->GetX(), Automotion->GetY());
+        Im_Auto = false;
+    } else if (!Crash) {
+        Automotion->Fahren(Richtung, Tempo);
+        IAuto->setLeft(Automotion->GetX());
+        IAuto->setTop(Automotion->GetY());
+    }
+}
+
+void TFSpiel::Taste_zu_Fuss(int Key)
+{
+    switch (Key) {
+    case kLinks: Playermotion->Gehen('L', spielfeld::kWalkerStep); break;
+    case kHoch: Playermotion->Gehen('U', spielfeld::kWalkerStep); break;
+    case kRechts: Playermotion->Gehen('R', spielfeld::kWalkerStep); break;
+    case kRunter: Playermotion->Gehen('D', spielfeld::kWalkerStep); break;
+    default: break;
+    }
+    // After every key on foot, an arrow or not: on the exit spot the next car comes, or the level is done.
     if (!Playermotion->Am_Ziel())
         return;
-
     if (Autos_offen > 1) {
         Autos_offen = Autos_offen - 1;
         IPlayer->setVisible(false);
@@ -248,7 +263,7 @@ void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/
 
 void TFSpiel::Timer1Timer(QObject* /*Sender*/)
 {
-    if (!Bereit_)
+    if (!Bereit())
         return;
 
     const int x = Im_Auto ? Automotion->GetX() : Playermotion->GetX();

@@ -59,13 +59,17 @@ public:
     void FormKeyDown(QObject* Sender, int Key, tk::ShiftState Shift);
     void Timer1Timer(QObject* Sender);
 
-    // False while a set-up is under way or after one stopped part-way: keys and ticks then do nothing.
-    bool Bereit() const { return Bereit_; }
+    // False while an object that keys and ticks use does not exist yet (a first set-up that stopped
+    // part-way): keys and ticks then do nothing.
+    bool Bereit() const;
 
 private:
     void Spielende();
-
-    bool Bereit_ = false;
+    // The keys in the car and on foot; the car's turn and its step forward.
+    void Taste_im_Auto(int Key);
+    void Taste_zu_Fuss(int Key);
+    void Auto_drehen(int Key);
+    void Auto_vorwaerts();
 
     // The level's objects, owned by the window that made them, so that none outlives it (not even when
     // the program ends by exit() from inside the event loop, as Qt ends it when the display goes away).

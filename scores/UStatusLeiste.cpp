@@ -1,6 +1,8 @@
 // The level clock, the credits and the game-over picture.
 #include "scores/UStatusLeiste.h"
 
+#include "facts/Pictures.h"
+
 namespace {
 
 constexpr int kTakteProSekunde = 100; // the counter runs 0..100, so a second lasts 101 calls
@@ -57,5 +59,5 @@ bool TStatusLeiste::Zeit_um()
 
 void TStatusLeiste::Credit_weg()
 {
-    GameOverBild->loadPicture(QStringLiteral("GameOver.bmp"));
+    GameOverBild->loadPicture(QLatin1String(bilddateien::kGameOverFile));
 }

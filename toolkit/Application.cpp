@@ -1,15 +1,21 @@
 // The program's application object.
 #include "toolkit/Application.h"
 
+#include "toolkit/Error.h"
+#include "toolkit/PictureFile.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,7 +37,70 @@ void onEndingSignal(int signal)
     errno = savedErrno;
 }
 
+// While the application object is made, the platform's lines are held back: if it reaches no display,
+// one line of ours says so and the program ends with status 1 instead of aborting.
+const char* programName = "";
+struct HeldLine {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldLine>* heldLines = nullptr;
+
+QString noDisplayReached()
+{
+    const QByteArray x = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    return QStringLiteral("Kein Bildschirm erreichbar: die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") "
+                          "antwortet nicht.")
+        .arg(QString::fromLocal8Bit(x), QString::fromLocal8Bit(wayland));
+}
+
+void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        const QString why = text.contains(QLatin1String("platform plugin")) ? noDisplayReached()
+                            : text.contains(QLatin1String("Too many open files"))
+                                ? Application::fewDescriptors()
+                                : text;
+        std::fprintf(stderr, "%s: %s\n", programName, qPrintable(why));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const bool platform = context.category && std::strncmp(context.category, "qt.qpa", 6) == 0;
+    if (platform && heldLines) {
+        heldLines->append({type, context.category, text});
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 } // namespace
+
+QString Application::fewDescriptors()
+{
+    return QStringLiteral("Zu wenige Dateideskriptoren frei: das Spiel braucht mindestens %1 freie (ulimit -n).")
+        .arg(kDescriptorsNeeded);
+}
+
+QString Application::missingDescriptors()
+{
+    // Opens as many descriptors as the game may hold at once and closes them again.
+    std::array<int, kDescriptorsNeeded> open{};
+    open.fill(-1);
+    bool enough = true;
+    for (int& fd : open) {
+        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            enough = false;
+            break;
+        }
+    }
+    for (const int fd : open)
+        if (fd >= 0)
+            ::close(fd);
+    return enough ? QString() : fewDescriptors();
+}
 
 QString Application::missingDisplay()
 {
@@ -56,10 +125,23 @@ Application::Application(int& argc, char** argv)
 {
     // Whole-number scale factors only, so the pixel pictures are scaled by nearest neighbour, never blurred.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    programName = slash ? slash + 1 : argc > 0 ? argv[0] : "";
+    QList<HeldLine> held;
+    heldLines = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(startMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    heldLines = nullptr;
+    for (const HeldLine& line : held) { // the display was reached: the platform's lines as they were
+        const QMessageLogContext context(nullptr, 0, nullptr, line.category.constData());
+        qt_message_output(line.type, context, line.text);
+    }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
-        throw std::runtime_error("no socket for the ending signals");
+        throw Error(errno == EMFILE || errno == ENFILE ? fewDescriptors()
+                                                       : QStringLiteral("Das Spiel kann seine Signale nicht empfangen."));
     signals_ = std::make_unique<QSocketNotifier>(signalSocket[1], QSocketNotifier::Read);
     QObject::connect(signals_.get(), &QSocketNotifier::activated, [this] { endOnSignal(); });
     struct sigaction action {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/Item.h"
+#include "toolkit/PictureFile.h"
 #include "toolkit/PixelMap.h"
 
 #include <QImage>
@@ -15,21 +16,20 @@ struct SpriteLook {
     bool transparent = false; // the colour of the picture's bottom-left pixel is not drawn
 };
 
-// Reads a bitmap file or an embedded bitmap (":/..."). Only the BMP reader is asked: no image plugins are
-// loaded and probed for it. A null picture when it cannot be read.
-QImage readBitmap(const QString& path);
-
 class Sprite final : public Item {
 public:
     Sprite(Canvas& owner, QRect geometry, bool visible, SpriteLook look);
 
-    // Replaces the picture with the bitmap file at a path relative to the working directory.
-    // Throws Error naming the file when it cannot be read; the picture then stays as it was.
+    // Replaces the picture with the bitmap file at a path relative to the working directory; sprites that
+    // show the same file share its decoded picture. Throws Error naming the file and saying what is wrong
+    // when it cannot be read; the picture then stays as it was.
     void loadPicture(const QString& path);
     // Replaces the picture with one already in memory (an embedded resource, say).
     void setPicture(const QImage& picture);
     bool hasPicture() const { return !picture_.isNull(); }
     const QImage& picture() const { return picture_; }
+    // The picture as it is drawn: keyed out where the sprite is transparent.
+    const QImage& drawn() const { return shown_; }
 
     // The picture's pixel at x, y as a 24-bit colour (red in the low byte); kNoColour outside it.
     Colour pixel(int x, int y) const { return pixels().at(x, y); }
@@ -39,6 +39,8 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    void takePicture(const QImage& picture, const QImage& drawn);
+
     SpriteLook look_;
     QImage picture_; // as loaded
     QImage shown_;   // prepared for drawing: the key colour made transparent where that is on

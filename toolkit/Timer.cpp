@@ -26,8 +26,8 @@ void Timer::setInterval(int ms)
 
 void Timer::fire()
 {
-    // While an error box is open the game stands still rather than piling up more errors.
-    if (!onTimer || errorShowing())
+    // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
+    if (!onTimer)
         return;
     try {
         onTimer();

@@ -1,12 +1,14 @@
 // What can go wrong on a player's machine, tried on the real game: every picture file missing, empty,
-// garbage or cut in half in turn; a read-only working directory (with a writable table, a read-only one,
-// a link); "highscores.dat" being a directory. Each is reported once or not at all, as the game's rules
-// say; nothing crashes, nothing is lost.
+// garbage or cut in half in turn, or a size bomb; a picture failing at a later level or at the next car;
+// a read-only working directory (with a writable table, a read-only one, a link); "highscores.dat" being
+// a directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
 #include "Player.h"
+#include "support/Bitmaps.h"
 #include "support/Child.h"
 #include "support/WorkDir.h"
 
 #include "lot/ULevelGen.h"
+#include "movers/UAutomotion.h"
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
 #include "scores/HighscoreCodec.h"
@@ -23,6 +25,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,23 +211,6 @@ TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
     EXPECT_EQ(onDisk, listed);
 }
 
-// Root reads and writes past file permissions. As root, a test of a read-only folder runs again in a
-// child that is root without the capabilities for that; true when the child ran it (the caller returns).
-bool ranWithoutPermissionOverride()
-{
-    const QString role = QStringLiteral("without-override");
-    if (geteuid() != 0 || childRole() == role)
-        return false;
-    const QStringList prefix = withoutPermissionOverride();
-    if (prefix.isEmpty()) {
-        ADD_FAILURE() << "run as root, and setpriv is missing to drop the capabilities";
-        return true;
-    }
-    const ChildRun run = runThisTestInChild(role, prefix);
-    EXPECT_TRUE(run.passed()) << run.output.toStdString();
-    return true;
-}
-
 // Gives a file or folder back its mode when it goes, also when an assertion ends the test early.
 class ModeBack {
 public:
@@ -387,5 +373,155 @@ INSTANTIATE_TEST_SUITE_P(Blocked, BlockedSave,
                          ::testing::Values(Blocked::ReadOnlyFolderAndFile, Blocked::ReadOnlyFolderWithALink,
                                            Blocked::DirectoryInTheWay),
                          blockedName);
+
+void replaceWith(const QString& file, const QByteArray& content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(content), content.size());
+}
+
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / 1024 : 0;
+}
+
+// Every picture file of the game replaced by a small file whose header promises 5,600 x 5,600 pixels: each
+// kind is refused as too large, and the game's peak memory grows by far less than one such picture.
+TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
+{
+    if (childRole().isEmpty()) {
+        // The peak memory of a fresh process, so that earlier tests do not count.
+        const ChildRun run = runThisTestInChild(QStringLiteral("bomb"));
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+        return;
+    }
+    const BitmapSpec kinds[] = {
+        {5600, 5600, 24, Packing::None},        {5600, 5600, 8, Packing::Rle8},
+        {5600, 5600, 4, Packing::Rle4},         {5600, 5600, 32, Packing::BitFields},
+        {5600, 5600, 24, Packing::None, 12},    {5600, 5600, 24, Packing::None, 40, true},
+    };
+    const long before = residentKb();
+    for (const BitmapSpec& kind : kinds) {
+        WorkDir dir;
+        for (const QString& file : pictureFiles())
+            replaceWith(file, makeBomb(kind));
+        AnsweringHost host;
+        const tk::ScopedSeedPin pin(7);
+        {
+            TFSpiel spiel;
+            tick(spiel, 200);
+            press(spiel, kLeft, 4);
+            press(spiel, kUp, 4);
+        }
+        EXPECT_FALSE(host.errors.empty()) << kind.bits;
+        for (const QString& error : host.errors)
+            EXPECT_NE(error.indexOf(QStringLiteral("sie ist zu groß")), -1) << error.toStdString();
+    }
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss - before, 100 * 1024) << "peak " << usage.ru_maxrss << " kB from " << before << " kB";
+}
+
+// Answers the highscore window with a name and keeps what the table file holds afterwards.
+struct PlayedToTheEnd {
+    AnsweringHost host;
+    PlayedToTheEnd()
+    {
+        host.duringModal = [](tk::Window&) {
+            Highscore->E1Name->setText(QStringLiteral("Anna"));
+            Highscore->BOK->click();
+        };
+    }
+    THighscoreTabelle saved() const
+    {
+        THighscoreTabelle tabelle{};
+        QFile file(kDatei);
+        if (file.open(QIODevice::ReadOnly))
+            decodeHighscores(file.readAll(), tabelle);
+        return tabelle;
+    }
+};
+
+void tickToTheEnd(TFSpiel& spiel, const AnsweringHost& host)
+{
+    for (int t = 0; t < 20000 && host.modals == 0; ++t)
+        tick(spiel, 1);
+}
+
+// Level 2's lot fails at its first parked car: the set-up stops there, the timer ticks on, the first
+// level's objects carry the game on, the next key brings the next car, and the game ends with its result
+// entered.
+TEST(FailedLoad, AtTheSetUpOfLevelTwoTheGamePlaysOnToItsEnd)
+{
+    WorkDir dir;
+    PlayedToTheEnd play;
+    const tk::ScopedSeedPin pin(1234);
+    TFSpiel spiel;
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    for (const QString& file : pictureFiles()) {
+        if (file.contains(QLatin1String("Autos")) && !file.endsWith(QLatin1String("R_audi.bmp"))) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+    }
+    ASSERT_TRUE(walkToExit(spiel));
+
+    ASSERT_EQ(play.host.errors.size(), 1u);
+    EXPECT_NE(play.host.errors[0].indexOf(QStringLiteral("sie fehlt")), -1) << play.host.errors[0].toStdString();
+    EXPECT_EQ(spiel.Level, 2);
+    EXPECT_EQ(spiel.Timer1.interval(), 5);
+    ASSERT_TRUE(spiel.Bereit());
+    const QString clock = spiel.LZeit->text();
+    tick(spiel, 202);
+    EXPECT_NE(spiel.LZeit->text(), clock); // the first level's clock runs on
+
+    press(spiel, 65); // a key that is no arrow: the driver stands at the exit, the next car comes
+    EXPECT_TRUE(spiel.Im_Auto);
+    EXPECT_TRUE(spiel.IAuto->visible());
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(12, 418));
+    EXPECT_EQ(spiel.Autos_offen, 1);
+
+    tickToTheEnd(spiel, play.host);
+    ASSERT_EQ(play.host.modals, 1);
+    EXPECT_EQ(play.saved()[0], (THighscoreEintrag{.Name = "Anna", .Level = 2, .Score = spiel.Punktestand}));
+    EXPECT_GT(spiel.Punktestand, 10);
+    EXPECT_EQ(play.host.errors.size(), 1u);
+}
+
+// The second car of level 2 fails to load its picture: the car stands unseen at the start, the ticks and
+// keys go on, and the game ends with its result entered.
+TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
+{
+    WorkDir dir;
+    PlayedToTheEnd play;
+    const tk::ScopedSeedPin pin(1234);
+    TFSpiel spiel;
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    ASSERT_TRUE(walkToExit(spiel));
+    ASSERT_EQ(spiel.Level, 2);
+    ASSERT_TRUE(driveToFreeSlot(spiel));
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/R_audi.bmp")));
+    ASSERT_TRUE(walkToExit(spiel));
+
+    ASSERT_EQ(play.host.errors.size(), 1u);
+    EXPECT_NE(play.host.errors[0].indexOf(QStringLiteral("R_audi.bmp")), -1) << play.host.errors[0].toStdString();
+    EXPECT_EQ(spiel.Timer1.interval(), 5);
+    EXPECT_TRUE(spiel.Im_Auto);
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(12, 418));
+    EXPECT_EQ(Automotion->GetX(), 12);
+    press(spiel, kUp, 2); // the keys still drive the unseen car
+    EXPECT_EQ(Automotion->GetX(), 22);
+
+    const QString score = spiel.LPunkte->text();
+    tickToTheEnd(spiel, play.host);
+    ASSERT_EQ(play.host.modals, 1);
+    EXPECT_EQ(play.saved()[0], (THighscoreEintrag{.Name = "Anna", .Level = 2, .Score = score.toInt()}));
+    EXPECT_EQ(score.toInt(), spiel.Punktestand + 10);
+    EXPECT_EQ(play.host.errors.size(), 1u);
+}
 
 } // namespace

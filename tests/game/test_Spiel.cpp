@@ -254,7 +254,9 @@ TEST_F(Game, AHitAloneEndsTheGameOnce)
     EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
 }
 
-TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
+// The first set-up stops at the lot, before Harry, Oma, the clock and the rest exist: the timer ticks, but
+// keys and ticks leave the half-built game alone.
+TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndLeavesTheMissingObjectsAlone)
 {
     WorkDir dir;
     ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
@@ -264,7 +266,8 @@ TEST(GameSetUp, AMissingPictureIsReportedOnceAndTheGameStandsStill)
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
     EXPECT_FALSE(spiel.Bereit());
-    EXPECT_EQ(spiel.Timer1.interval(), 0);
+    EXPECT_TRUE(HarryMotion == nullptr);
+    EXPECT_EQ(spiel.Timer1.interval(), 5);
     tick(spiel, 100);
     press(spiel, kUp, 5);
     press(spiel, kLeft);

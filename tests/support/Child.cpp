@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +68,21 @@ ChildRun runThisTestInChild(const QString& role, const QStringList& prefix)
 {
     const std::unique_ptr<QProcess> child = startThisTestInChild(role, prefix);
     return finishChild(*child);
+}
+
+bool ranWithoutPermissionOverride()
+{
+    const QString role = QStringLiteral("without-override");
+    if (geteuid() != 0 || childRole() == role)
+        return false;
+    const QStringList prefix = withoutPermissionOverride();
+    if (prefix.isEmpty()) {
+        ADD_FAILURE() << "run as root, and setpriv is missing to drop the capabilities";
+        return true;
+    }
+    const ChildRun run = runThisTestInChild(role, prefix);
+    EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    return true;
 }
 
 QStringList withoutPermissionOverride()

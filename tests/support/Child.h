@@ -32,3 +32,7 @@ ChildRun finishChild(QProcess& child);
 // read and write past file permissions, so that a read-only folder is read-only to it. Empty when
 // setpriv is not there.
 QStringList withoutPermissionOverride();
+
+// Root reads and writes past file permissions. As root, a test of permissions runs again in a child that is
+// root without the capabilities for that; true when the child ran it (the caller then returns at once).
+bool ranWithoutPermissionOverride();

@@ -118,15 +118,16 @@ TEST(Timer, ADifferentErrorIsReportedAgain)
     EXPECT_EQ(host.errors, (std::vector<QString>{QStringLiteral("eins"), QStringLiteral("zwei")}));
 }
 
-TEST(Timer, NoTickRunsWhileAnErrorBoxIsOpen)
+TEST(Timer, TicksRunWhileAnErrorBoxIsOpenAndTheirErrorsOpenNoSecondBox)
 {
-    // The error box runs a nested loop; the host fires the timer from inside it.
+    // The error box runs a nested loop; the host fires the timer from inside it, twice.
     struct NestedHost : tk::DialogHost {
         tk::Timer* timer = nullptr;
         int boxes = 0;
         void error(QWidget*, const QString&) override
         {
             ++boxes;
+            timer->fire();
             timer->fire();
         }
     } host;
@@ -141,8 +142,9 @@ TEST(Timer, NoTickRunsWhileAnErrorBoxIsOpen)
     };
     timer.fire();
     tk::setDialogHost(nullptr);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 3);
     EXPECT_EQ(host.boxes, 1);
+    EXPECT_FALSE(tk::errorShowing());
 }
 
 } // namespace

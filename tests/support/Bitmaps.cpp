@@ -1,0 +1,182 @@
+// Bitmap files written byte by byte for the tests.
+#include "support/Bitmaps.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+void put(QByteArray& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+int paletteSize(const BitmapSpec& s) { return s.bits <= 8 ? 1 << s.bits : 0; }
+
+QRgb paletteColour(int i) { return qRgb((i * 67 + 13) & 0xFF, (i * 29 + 200) & 0xFF, (i * 151 + 7) & 0xFF); }
+
+int indexAt(const BitmapSpec& s, int x, int y)
+{
+    const int colours = s.bits <= 8 ? paletteSize(s) : 8;
+    return (x + 2 * y) % colours;
+}
+
+// 16 and 32 bits: only full or empty channels, which every depth of a channel shows exactly.
+QRgb channelColour(int i) { return qRgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0); }
+
+std::uint32_t pixelValue(const BitmapSpec& s, int x, int y)
+{
+    const int i = indexAt(s, x, y);
+    if (s.bits <= 8)
+        return static_cast<std::uint32_t>(i);
+    const QRgb c = s.bits == 24 ? paletteColour(i) : channelColour(i);
+    if (s.bits == 24 || s.bits == 32)
+        return c & 0xFFFFFFu;
+    // 16 bits: 5-5-5 plain, 5-6-5 with bit-fields
+    const bool r = qRed(c), g = qGreen(c), b = qBlue(c);
+    if (s.packing == Packing::BitFields)
+        return (r ? 0xF800u : 0) | (g ? 0x07E0u : 0) | (b ? 0x001Fu : 0);
+    return (r ? 0x7C00u : 0) | (g ? 0x03E0u : 0) | (b ? 0x001Fu : 0);
+}
+
+int compressionCode(Packing p)
+{
+    switch (p) {
+    case Packing::None: return 0;
+    case Packing::Rle8: return 1;
+    case Packing::Rle4: return 2;
+    case Packing::BitFields: return 3;
+    }
+    return 0;
+}
+
+QByteArray masks(const BitmapSpec& s)
+{
+    QByteArray m;
+    if (s.bits == 16) {
+        put(m, 0xF800, 4);
+        put(m, 0x07E0, 4);
+        put(m, 0x001F, 4);
+    } else {
+        put(m, 0xFF0000, 4);
+        put(m, 0x00FF00, 4);
+        put(m, 0x0000FF, 4);
+    }
+    return m;
+}
+
+// Everything before the pixels: file header, info header, masks, palette.
+QByteArray head(const BitmapSpec& s, qsizetype pixelBytes)
+{
+    QByteArray info;
+    put(info, static_cast<std::uint32_t>(s.headerSize), 4);
+    if (s.headerSize == 12) {
+        put(info, static_cast<std::uint32_t>(s.width), 2);
+        put(info, static_cast<std::uint32_t>(s.height), 2);
+        put(info, 1, 2);
+        put(info, static_cast<std::uint32_t>(s.bits), 2);
+    } else {
+        put(info, static_cast<std::uint32_t>(s.width), 4);
+        put(info, static_cast<std::uint32_t>(s.topDown ? -s.height : s.height), 4);
+        put(info, 1, 2);
+        put(info, static_cast<std::uint32_t>(s.bits), 2);
+        put(info, static_cast<std::uint32_t>(compressionCode(s.packing)), 4);
+        put(info, static_cast<std::uint32_t>(pixelBytes), 4);
+        put(info, 2835, 4);
+        put(info, 2835, 4);
+        put(info, static_cast<std::uint32_t>(paletteSize(s)), 4);
+        put(info, 0, 4);
+        if (s.headerSize >= 108) {
+            info += s.packing == Packing::BitFields ? masks(s) : QByteArray(12, '\0');
+            put(info, 0, 4); // no alpha mask
+        }
+        info.append(QByteArray(s.headerSize - info.size(), '\0'));
+    }
+    if (s.packing == Packing::BitFields && s.headerSize == 40)
+        info += masks(s);
+    for (int i = 0; i < paletteSize(s); ++i) {
+        const QRgb c = paletteColour(i);
+        put(info, static_cast<std::uint32_t>(qBlue(c) | qGreen(c) << 8 | qRed(c) << 16), s.headerSize == 12 ? 3 : 4);
+    }
+    QByteArray file("BM");
+    put(file, static_cast<std::uint32_t>(14 + info.size() + pixelBytes), 4);
+    put(file, 0, 4);
+    put(file, static_cast<std::uint32_t>(14 + info.size()), 4);
+    return file + info;
+}
+
+int storedRow(const BitmapSpec& s, int row) { return s.topDown ? row : s.height - 1 - row; }
+
+QByteArray pixels(const BitmapSpec& s)
+{
+    QByteArray out;
+    for (int row = 0; row < s.height; ++row) {
+        const int y = storedRow(s, row);
+        if (s.packing == Packing::Rle8 || s.packing == Packing::Rle4) {
+            for (int x = 0; x < s.width; ++x) { // runs of one pixel
+                const auto i = static_cast<char>(pixelValue(s, x, y));
+                out.append('\1');
+                out.append(s.packing == Packing::Rle8 ? i : static_cast<char>(i << 4 | i));
+            }
+            out.append(2, '\0'); // end of the row
+            continue;
+        }
+        QByteArray line;
+        std::uint32_t acc = 0;
+        int filled = 0;
+        for (int x = 0; x < s.width; ++x) {
+            const std::uint32_t v = pixelValue(s, x, y);
+            if (s.bits >= 8) {
+                put(line, v, s.bits / 8);
+                continue;
+            }
+            acc = acc << s.bits | v;
+            filled += s.bits;
+            if (filled == 8) {
+                line.append(static_cast<char>(acc));
+                acc = 0;
+                filled = 0;
+            }
+        }
+        if (filled > 0)
+            line.append(static_cast<char>(acc << (8 - filled)));
+        while (line.size() % 4 != 0)
+            line.append('\0');
+        out += line;
+    }
+    if (s.packing == Packing::Rle8 || s.packing == Packing::Rle4)
+        out += QByteArray("\0\1", 2); // end of the picture
+    return out;
+}
+
+} // namespace
+
+QByteArray makeBitmap(const BitmapSpec& spec)
+{
+    const QByteArray data = pixels(spec);
+    return head(spec, data.size()) + data;
+}
+
+QRgb expectedColour(const BitmapSpec& s, int x, int y)
+{
+    const int i = indexAt(s, x, y);
+    if (s.bits <= 8 || s.bits == 24)
+        return paletteColour(i);
+    if (s.bits == 32)
+        return channelColour(i);
+    // A full 5- or 6-bit channel reads as its bits shifted up, the low bits empty: 248, or 252 for 5-6-5 green.
+    const QRgb c = channelColour(i);
+    const int green = s.packing == Packing::BitFields ? 0xFC : 0xF8;
+    return qRgb(qRed(c) ? 0xF8 : 0, qGreen(c) ? green : 0, qBlue(c) ? 0xF8 : 0);
+}
+
+QByteArray makeBomb(const BitmapSpec& spec)
+{
+    QByteArray data;
+    if (spec.packing == Packing::Rle8 || spec.packing == Packing::Rle4)
+        data = QByteArray(20, '\0') + QByteArray("\0\1", 2); // ten empty rows, then the end
+    else
+        data = QByteArray(1024, '\x55');
+    return head(spec, data.size()) + data;
+}

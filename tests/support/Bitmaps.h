@@ -1,0 +1,25 @@
+// Bitmap files written byte by byte for the tests: every depth, compression and header the reader meets,
+// size bombs and files cut short, each with the colours it must show.
+#pragma once
+
+#include <QByteArray>
+#include <QRgb>
+
+enum class Packing { None, Rle8, Rle4, BitFields };
+
+struct BitmapSpec {
+    int width = 5;
+    int height = 3;
+    int bits = 24;         // 1, 4, 8, 16, 24 or 32
+    Packing packing = Packing::None;
+    int headerSize = 40;   // 12 (OS/2 1.x, 16-bit sizes), 40, 64 (OS/2 2.x), 108 or 124
+    bool topDown = false;  // rows stored from the top, the height written negative
+};
+
+// A whole bitmap file that shows expectedColour at every pixel.
+QByteArray makeBitmap(const BitmapSpec& spec);
+// The colour the picture of makeBitmap(spec) shows at x, y, as the bitmap reader widens 16-bit colours.
+QRgb expectedColour(const BitmapSpec& spec, int x, int y);
+// A header that promises the spec's size, followed by a few bytes of pixel data only: RLE streams that end
+// at once, or a handful of uncompressed rows.
+QByteArray makeBomb(const BitmapSpec& spec);

@@ -1,0 +1,347 @@
+// Picture files: every kind of bitmap shown or refused before decoding, one message per kind of fault,
+// one decoded picture shared by every sprite that shows a file, and a changed file read anew.
+#include "Fixture.h"
+#include "support/Bitmaps.h"
+#include "support/Child.h"
+#include "support/WorkDir.h"
+#include "toolkit/Error.h"
+#include "toolkit/PictureFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <exception>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tk::Kind;
+
+constexpr tk::SpriteLook kSelfSizing{.autoSize = true, .transparent = false};
+
+void write(const QString& name, const QByteArray& content)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(content), content.size());
+}
+
+// The text of the error that loading the file raises; empty when it loads.
+std::string loadError(tk::Sprite& sprite, const QString& file)
+{
+    try {
+        sprite.loadPicture(file);
+        return {};
+    } catch (const tk::Error& e) {
+        return e.what();
+    }
+}
+
+QByteArray encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+struct Shown {
+    const char* name;
+    BitmapSpec spec;
+};
+
+// Every depth, compression and header kind the game may meet: each shows exactly its colours.
+TEST(PictureFile, EveryKindOfBitmapShowsItsColours)
+{
+    const Shown cases[] = {
+        {"1bit", {.bits = 1}},
+        {"4bit", {.bits = 4}},
+        {"8bit", {.bits = 8}},
+        {"16bit", {.bits = 16}},
+        {"24bit", {.bits = 24}},
+        {"32bit", {.bits = 32}},
+        {"rle4", {.bits = 4, .packing = Packing::Rle4}},
+        {"rle8", {.bits = 8, .packing = Packing::Rle8}},
+        {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
+        {"bitfields32", {.bits = 32, .packing = Packing::BitFields}},
+        {"topdown24", {.bits = 24, .topDown = true}},
+        {"topdown8", {.bits = 8, .topDown = true}},
+        {"os2v1_24bit", {.bits = 24, .headerSize = 12}},
+        {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
+        {"os2v2_8bit", {.bits = 8, .headerSize = 64}},
+        {"v4_24bit", {.bits = 24, .headerSize = 108}},
+        {"v5_bitfields32", {.bits = 32, .packing = Packing::BitFields, .headerSize = 124}},
+        {"widest", {.width = tk::kMaxPictureSide, .height = 2, .bits = 8}},
+        {"tallest", {.width = 2, .height = tk::kMaxPictureSide, .bits = 24}},
+        {"largest", {.width = tk::kMaxPictureSide, .height = tk::kMaxPictureSide, .bits = 1}},
+    };
+    WorkDir dir(false);
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    for (const Shown& c : cases) {
+        const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
+        write(file, makeBitmap(c.spec));
+        const std::string error = loadError(t.sprite("s"), file);
+        ASSERT_EQ(error, "") << c.name;
+        const QImage& picture = t.sprite("s").picture();
+        ASSERT_EQ(picture.size(), QSize(c.spec.width, c.spec.height)) << c.name;
+        int wrong = 0;
+        for (int y = 0; y < c.spec.height; ++y)
+            for (int x = 0; x < c.spec.width; ++x)
+                wrong += (picture.pixel(x, y) | 0xFF000000u) != (expectedColour(c.spec, x, y) | 0xFF000000u);
+        EXPECT_EQ(wrong, 0) << c.name << std::hex << " at 1,0: " << picture.pixel(1, 0) << " not "
+                            << expectedColour(c.spec, 1, 0);
+        tk::forgetPictures();
+    }
+}
+
+struct Refused {
+    const char* name;
+    QByteArray content;
+    const char* why;
+};
+
+// Size bombs, plain and compressed, other formats under the bitmap's name and files cut short: each is
+// refused with its message, before anything large is allocated.
+std::vector<Refused> refusedFiles()
+{
+    const BitmapSpec huge{.width = 5600, .height = 5600};
+    QImage small(6, 4, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const QByteArray rle8 = makeBitmap({.width = 7, .height = 4, .bits = 8, .packing = Packing::Rle8});
+    const QByteArray rle4 = makeBitmap({.width = 7, .height = 4, .bits = 4, .packing = Packing::Rle4});
+    const QByteArray plain = makeBitmap({.width = 7, .height = 4, .bits = 24});
+    return {
+        {"bombe_24bit", makeBomb({huge.width, huge.height, 24}), "sie ist zu groß"},
+        {"bombe_rle8", makeBomb({huge.width, huge.height, 8, Packing::Rle8}), "sie ist zu groß"},
+        {"bombe_rle4", makeBomb({huge.width, huge.height, 4, Packing::Rle4}), "sie ist zu groß"},
+        {"bombe_bitfields", makeBomb({huge.width, huge.height, 32, Packing::BitFields}), "sie ist zu groß"},
+        {"bombe_topdown", makeBomb({huge.width, huge.height, 24, Packing::None, 40, true}), "sie ist zu groß"},
+        {"bombe_os2v1", makeBomb({huge.width, huge.height, 24, Packing::None, 12}), "sie ist zu groß"},
+        {"bombe_os2v2", makeBomb({huge.width, huge.height, 8, Packing::Rle8, 64}), "sie ist zu groß"},
+        {"bombe_v5", makeBomb({huge.width, huge.height, 32, Packing::BitFields, 124}), "sie ist zu groß"},
+        {"breiter_als_erlaubt", makeBomb({tk::kMaxPictureSide + 1, 1, 24}), "sie ist zu groß"},
+        {"hoeher_als_erlaubt", makeBomb({1, tk::kMaxPictureSide + 1, 8, Packing::Rle8}), "sie ist zu groß"},
+        {"ueberlang", makeBomb({1 << 20, 1 << 20, 1}), "sie ist zu groß"},
+        {"png", encoded(small, "PNG"), "sie ist keine lesbare Bitmap"},
+        {"jpeg", encoded(small, "JPEG"), "sie ist keine lesbare Bitmap"},
+        {"text", QByteArray("BM, aber keine Bitmap"), "sie ist keine lesbare Bitmap"},
+        {"leer", QByteArray(), "sie ist keine lesbare Bitmap"},
+        {"kurz_24bit", plain.left(plain.size() - 1), "sie ist keine lesbare Bitmap"},
+        {"kurz_rle8", rle8.left(rle8.size() - 4), "sie ist keine lesbare Bitmap"},
+        {"kurz_rle4", rle4.left(rle4.size() - 4), "sie ist keine lesbare Bitmap"},
+        {"nur_kopf", plain.left(54), "sie ist keine lesbare Bitmap"},
+    };
+}
+
+TEST(PictureFile, BombsOtherFormatsAndCutFilesAreRefusedWithTheirMessage)
+{
+    WorkDir dir(false);
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    t.sprite("s").setPicture(filledPicture(5, 5, Qt::blue));
+    for (const Refused& c : refusedFiles()) {
+        ASSERT_FALSE(c.content.isEmpty() && std::string(c.name) != "leer") << c.name << ": not written";
+        const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
+        write(file, c.content);
+        const std::string error = loadError(t.sprite("s"), file);
+        EXPECT_NE(error.find(file.toStdString()), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(t.sprite("s").width(), 5) << c.name;
+    }
+}
+
+// One test per kind of message, each naming the file; the first word of the box stays the same.
+TEST(PictureFile, EachFaultOfTheFileHasItsOwnMessage)
+{
+    WorkDir dir(false);
+    write(QStringLiteral("echt.bmp"), makeBitmap({}));
+    write(QStringLiteral("text.bmp"), QByteArray("keine Bitmap"));
+    const QByteArray whole = makeBitmap({});
+    write(QStringLiteral("kurz.bmp"), whole.left(whole.size() - 2));
+    write(QStringLiteral("riesig.bmp"), makeBomb({.width = 5600, .height = 5600, .bits = 8, .packing = Packing::Rle8}));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("ordner.bmp")));
+    ASSERT_EQ(mkfifo("rohr.bmp", 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", "geraet.bmp"), 0);
+    ASSERT_EQ(symlink("nirgends.bmp", "insleere.bmp"), 0);
+    ASSERT_EQ(symlink("kreis_b.bmp", "kreis_a.bmp"), 0);
+    ASSERT_EQ(symlink("kreis_a.bmp", "kreis_b.bmp"), 0);
+    ASSERT_EQ(symlink("echt.bmp", "verweis.bmp"), 0);
+    ASSERT_EQ(symlink("kreis_a.bmp", "kreisordner"), 0);
+
+    const struct {
+        const char* file;
+        const char* why; // empty: it loads
+    } cases[] = {
+        {"echt.bmp", ""},
+        {"verweis.bmp", ""},
+        {"fehlt.bmp", "sie fehlt"},
+        {"fehlt/auch.bmp", "sie fehlt"},
+        {"echt.bmp/darin.bmp", "sie fehlt"},
+        {"ordner.bmp", "sie ist keine gewöhnliche Datei"},
+        {"rohr.bmp", "sie ist keine gewöhnliche Datei"},
+        {"geraet.bmp", "sie ist keine gewöhnliche Datei"},
+        {"insleere.bmp", "sie ist ein Verweis, der ins Leere führt"},
+        {"kreis_a.bmp", "sie ist ein Verweis, der im Kreis führt"},
+        {"kreisordner/x.bmp", "sie ist ein Verweis, der im Kreis führt"},
+        {"text.bmp", "sie ist keine lesbare Bitmap"},
+        {"kurz.bmp", "sie ist keine lesbare Bitmap"},
+        {"riesig.bmp", "sie ist zu groß"},
+    };
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    for (const auto& c : cases) {
+        const std::string error = loadError(t.sprite("s"), QString::fromUtf8(c.file));
+        if (*c.why == '\0') {
+            EXPECT_EQ(error, "") << c.file;
+            continue;
+        }
+        const std::string expected = std::string("Die Bilddatei \u201E") + c.file + "\u201C kann nicht geladen werden: " +
+                                     c.why + ".";
+        EXPECT_EQ(error, expected);
+    }
+}
+
+TEST(PictureFile, AFileThePlayerMayNotReadSaysSo)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    WorkDir dir(false); // gives its folders their rights back when it goes, so a failed test leaves nothing
+    write(QStringLiteral("gesperrt.bmp"), makeBitmap({}));
+    ASSERT_EQ(chmod("gesperrt.bmp", 0), 0);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("verschlossen")));
+    write(QStringLiteral("verschlossen/bild.bmp"), makeBitmap({}));
+    ASSERT_EQ(chmod("verschlossen", 0), 0);
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("gesperrt.bmp")),
+              "Die Bilddatei \u201Egesperrt.bmp\u201C kann nicht geladen werden: sie darf nicht gelesen werden.");
+    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("verschlossen/bild.bmp")),
+              "Die Bilddatei \u201Everschlossen/bild.bmp\u201C kann nicht geladen werden: sie darf nicht gelesen werden.");
+    ASSERT_EQ(chmod("verschlossen", 0700), 0); // so that the directory can be removed
+}
+
+// Gives the process back its limit of open files when it goes out of scope.
+struct FileLimit {
+    rlimit before{};
+    FileLimit() { getrlimit(RLIMIT_NOFILE, &before); }
+    ~FileLimit() { setrlimit(RLIMIT_NOFILE, &before); }
+};
+
+TEST(PictureFile, RunningOutOfOpenFilesSaysSo)
+{
+    WorkDir dir(false);
+    write(QStringLiteral("bild.bmp"), makeBitmap({}));
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    std::exception_ptr failure;
+    {
+        const FileLimit guard;
+        const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC); // every descriptor below it is in use
+        ASSERT_GE(lowestFree, 0);
+        close(lowestFree);
+        rlimit none = guard.before;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        // Only caught here: the sanitizers' own checks of the error object need a descriptor.
+        try {
+            t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    ASSERT_TRUE(failure);
+    std::string error;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const tk::Error& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Die Bilddatei \u201Ebild.bmp\u201C kann nicht geladen werden: es sind zu viele Dateien geöffnet.");
+    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("bild.bmp")), "");
+}
+
+// 28 sprites that show one file share one decoded picture and one drawn form per kind of drawing.
+TEST(PictureFile, SpritesShowingOneFileShareOneDecodedPicture)
+{
+    WorkDir dir(false);
+    write(QStringLiteral("auto.bmp"), makeBitmap({.width = 30, .height = 30, .bits = 8}));
+    std::vector<tk::ControlSpec> specs;
+    static const std::array<std::string, 28> names = [] {
+        std::array<std::string, 28> n;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            n[i] = "s" + std::to_string(i);
+        return n;
+    }();
+    TestWindow t{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        specs.push_back({.kind = Kind::Sprite, .name = names[i].c_str(), .width = 33, .height = 33,
+                         .look = {.autoSize = true, .transparent = i % 2 == 0}});
+    t.window.build(specs);
+    for (const std::string& n : names)
+        t.sprite(n.c_str()).loadPicture(QStringLiteral("auto.bmp"));
+
+    std::set<qint64> pictures;
+    std::set<qint64> drawn;
+    for (const std::string& n : names) {
+        pictures.insert(t.sprite(n.c_str()).picture().cacheKey());
+        drawn.insert(t.sprite(n.c_str()).drawn().cacheKey());
+    }
+    EXPECT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(drawn.size(), 2u); // keyed for the transparent ones, opaque for the others
+    EXPECT_EQ(t.sprite("s0").drawn().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(qAlpha(t.sprite("s0").drawn().pixel(0, 29)), 0);
+    EXPECT_EQ(qAlpha(t.sprite("s1").drawn().pixel(0, 29)), 255);
+}
+
+// A file changed since it was read, even to one of the same size at once, is read anew.
+TEST(PictureFile, AChangedFileIsReadAnew)
+{
+    WorkDir dir(false);
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    const BitmapSpec spec{.width = 4, .height = 4, .bits = 24};
+    QByteArray bytes = makeBitmap(spec);
+    write(QStringLiteral("bild.bmp"), bytes);
+    t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
+    EXPECT_EQ(t.sprite("s").picture().pixel(0, 3) | 0xFF000000u, expectedColour(spec, 0, 3) | 0xFF000000u);
+
+    bytes[54] = '\x01'; // the first pixel of the bottom row, in place: same size, same moment
+    bytes[55] = '\x02';
+    bytes[56] = '\x03';
+    QFile f(QStringLiteral("bild.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
+    EXPECT_EQ(t.sprite("s").picture().pixel(0, 3), qRgb(3, 2, 1));
+
+    ASSERT_TRUE(QFile::remove(QStringLiteral("bild.bmp")));
+    write(QStringLiteral("bild.bmp"), makeBitmap({.width = 6, .height = 2, .bits = 8}));
+    t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
+    EXPECT_EQ(t.sprite("s").picture().size(), QSize(6, 2));
+}
+
+// More files than are kept: each still loads, and a sprite keeps its picture when the file is forgotten.
+TEST(PictureFile, ManyFilesStillLoadAndForgettingLeavesTheSpritesAlone)
+{
+    WorkDir dir(false);
+    TestWindow t{{.kind = Kind::Sprite, .name = "a", .width = 33, .height = 33, .look = kSelfSizing},
+                 {.kind = Kind::Sprite, .name = "b", .width = 33, .height = 33, .look = kSelfSizing}};
+    for (int i = 1; i <= 80; ++i) {
+        const QString file = QStringLiteral("bild%1.bmp").arg(i);
+        write(file, makeBitmap({.width = i, .height = 2, .bits = 24}));
+        t.sprite("a").loadPicture(file);
+        ASSERT_EQ(t.sprite("a").width(), i);
+    }
+    t.sprite("b").loadPicture(QStringLiteral("bild1.bmp"));
+    tk::forgetPictures();
+    EXPECT_EQ(t.sprite("a").width(), 80);
+    EXPECT_EQ(t.sprite("b").picture().size(), QSize(1, 2));
+    EXPECT_EQ(t.render().pixel(0, 0) | 0xFF000000u,
+              expectedColour({.width = 1, .height = 2, .bits = 24}, 0, 0) | 0xFF000000u);
+}
+
+} // namespace
