@@ -1,7 +1,7 @@
 // A periodic timer on the window's thread, with a precise millisecond interval.
 #include "toolkit/Timer.h"
 
-#include "toolkit/Dialogs.h"
+#include "toolkit/Guarded.h"
 
 namespace tk {
 
@@ -27,13 +27,8 @@ void Timer::setInterval(int ms)
 void Timer::fire()
 {
     // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
-    if (!onTimer)
-        return;
-    try {
-        onTimer();
-    } catch (const std::exception& e) {
-        reportError(&owner_, QString::fromStdString(e.what()));
-    }
+    if (onTimer)
+        guarded(&owner_, onTimer);
 }
 
 } // namespace tk
