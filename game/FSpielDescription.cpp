@@ -15,6 +15,8 @@ constexpr tk::SpriteLook kFixedTransparent{.autoSize = false, .transparent = tru
 constexpr tk::SpriteLook kSelfSizingTransparent{.autoSize = true, .transparent = true};
 constexpr tk::FontSpec kText{.height = 13, .bold = false};
 
+// Laid out by hand, as a picture or a table: the formatter leaves it alone.
+// clang-format off
 constexpr ControlSpec kBelowSlots[] = {
     {.kind = Kind::Sprite, .name = "ISpielfeld", .left = 0, .top = 0, .width = kWidth, .height = kHeight,
      .look = {.autoSize = true, .transparent = false}, .content = ":/pictures/Spielfeld.bmp"},
@@ -49,6 +51,7 @@ constexpr ControlSpec kAboveSlots[] = {
      .look = kFixedTransparent, .content = ":/pictures/Player.bmp"},
     {.kind = Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9, .width = 801, .height = 537, .look = kOpaque},
 };
+// clang-format on
 
 ControlSpec slotControl(const SlotPlace& slot)
 {

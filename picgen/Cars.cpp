@@ -23,6 +23,8 @@ struct Model {
     std::array<std::string_view, 30> left;   // left halves (15 columns), nose at the top
 };
 
+// Laid out by hand, as a picture or a table: the formatter leaves it alone.
+// clang-format off
 constexpr std::array<Model, 6> kModels{{
     // audi: a silver saloon with long bonnet and boot.
     {{{{'B', qRgb(178, 182, 190)}, {'H', qRgb(204, 208, 216)}, {'D', qRgb(124, 128, 138)}, {'S', qRgb(60, 62, 70)}}},
@@ -217,6 +219,7 @@ constexpr std::array<Model, 6> kModels{{
       "...............",
       "..............."}},
 }};
+// clang-format on
 
 QImage facingUp(const Model& model)
 {

@@ -14,6 +14,8 @@ constexpr Ink kSkinShade{'s', qRgb(204, 148, 114)};
 constexpr Ink kEye{'E', qRgb(30, 30, 34)};
 constexpr Ink kShoe{'K', qRgb(26, 26, 28)};
 
+// Laid out by hand, as a picture or a table: the formatter leaves it alone.
+// clang-format off
 constexpr std::array kHarryInks{
     kSkin, kSkinShade, kEye, kShoe,
     Ink{'C', qRgb(34, 64, 170)},   Ink{'c', qRgb(18, 34, 100)},   // cap, its peak
@@ -169,6 +171,7 @@ constexpr std::array<std::string_view, 20> kHarrysCar{
     "..............................",
     "..............................",
 };
+// clang-format on
 
 }  // namespace
 

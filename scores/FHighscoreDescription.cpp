@@ -47,6 +47,8 @@ constexpr ControlSpec nameEdit(int platz)
 }
 
 // The layout's own creation order, which within a column is not rank order.
+// Laid out by hand, as a picture or a table: the formatter leaves it alone.
+// clang-format off
 constexpr ControlSpec kControls[] = {
     kopf("LPlatz", 32, "Platz"),
     platzLabel(1), platzLabel(2), platzLabel(3), platzLabel(4), platzLabel(5),
@@ -66,6 +68,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = Kind::Button, .name = "BOK", .left = 136, .top = 224, .width = 75, .height = 25, .visible = false,
      .content = "OK", .font = kFeld},
 };
+// clang-format on
 
 static_assert(std::size(kControls) == 44 + 10 + 1);
 

@@ -29,6 +29,8 @@ struct Schritt {
 };
 
 // Steps of 2 pixels, as the game makes them.
+// Laid out by hand, as a picture or a table: the formatter leaves it alone.
+// clang-format off
 const Schritt schritte[] = {
     // Top 274 is clear of the hedge: sideways anywhere.
     {100, 274, 'L', 98, 274}, {100, 274, 'R', 102, 274}, {300, 274, 'L', 298, 274}, {300, 274, 'R', 302, 274},
@@ -60,6 +62,7 @@ const Schritt schritte[] = {
     {100, 200, 'u', 100, 200}, {100, 200, 'd', 100, 200}, {100, 200, 'l', 100, 200}, {100, 200, 'r', 100, 200},
     {100, 200, 'O', 100, 200}, {100, 200, 'x', 100, 200},
 };
+// clang-format on
 
 } // namespace
 
