@@ -56,6 +56,10 @@ Application::Application(int& argc, char** argv)
 {
     // Whole-number scale factors only, so the pixel pictures are scaled by nearest neighbour, never blurred.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // On X11 the window's pictures go to the server through the socket, not shared memory: each paint is
+    // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     app_ = std::make_unique<QApplication>(argc, argv);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)

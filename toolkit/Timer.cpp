@@ -2,11 +2,12 @@
 #include "toolkit/Timer.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/Window.h"
 
 namespace tk {
 
 Timer::Timer(QWidget& owner, int intervalMs)
-    : owner_(owner)
+    : owner_(owner), window_(dynamic_cast<Window*>(&owner))
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
@@ -22,6 +23,8 @@ void Timer::setInterval(int ms)
     } else if (!timer_.isActive() || timer_.interval() != period) {
         timer_.start(period);
     }
+    if (window_)
+        window_->setTickPeriod(ms == 0 ? 0 : period);
 }
 
 void Timer::fire()
@@ -34,6 +37,8 @@ void Timer::fire()
     } catch (const std::exception& e) {
         reportError(&owner_, QString::fromStdString(e.what()));
     }
+    if (window_)
+        window_->tickDone();
 }
 
 } // namespace tk

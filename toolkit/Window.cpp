@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <cmath>
 
 namespace tk {
 
@@ -23,9 +25,68 @@ Window::Window(const WindowFrame& frame, QWidget* owner)
     setFocusPolicy(Qt::StrongFocus);
     resize(frame.clientSize);
     move(frame.place);
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frame_, &QTimer::timeout, this, [this] { paintPending(); });
 }
 
 Window::~Window() = default;
+
+void Window::invalidate(const QRect& area)
+{
+    if (!isVisible() || area.isEmpty())
+        return;
+    pending_ += area;
+    if (!frame_.isActive())
+        scheduleFrame();
+}
+
+std::chrono::duration<double, std::milli> Window::framePeriod() const
+{
+    const qreal hz = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60.0;
+    return std::chrono::duration<double, std::milli>(1000.0 / hz);
+}
+
+void Window::scheduleFrame()
+{
+    // A frame is due one frame period after the last paint: everything invalidated until then goes out in
+    // one paint. Due already: painted in this turn of the event loop. While the window's timer ticks, the
+    // first tick after the frame is due paints it, and the frame timer is only a late safety net; when no
+    // ticks come, the frame timer paints it exactly when due.
+    using Ms = std::chrono::duration<double, std::milli>;
+    const Ms wait = framePeriod() - Ms(std::chrono::steady_clock::now() - lastFrame_);
+    if (wait.count() <= 0)
+        frame_.start(0);
+    else
+        frame_.start(static_cast<int>(std::ceil(wait.count())) + tickPeriodMs_);
+}
+
+void Window::paintPending()
+{
+    frame_.stop();
+    if (pending_.isEmpty())
+        return;
+    lastFrame_ = std::chrono::steady_clock::now();
+    update(pending_);
+    pending_ = QRegion();
+}
+
+void Window::setTickPeriod(int ms)
+{
+    if (ms == tickPeriodMs_)
+        return;
+    tickPeriodMs_ = ms;
+    if (frame_.isActive()) {
+        frame_.stop();
+        scheduleFrame();
+    }
+}
+
+void Window::tickDone()
+{
+    if (!pending_.isEmpty() && std::chrono::steady_clock::now() - lastFrame_ >= framePeriod())
+        paintPending();
+}
 
 void Window::build(std::span<const ControlSpec> controls)
 {

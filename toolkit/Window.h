@@ -1,5 +1,6 @@
 // A top-level window built from a fixed description. It paints its light controls (sprites, labels,
-// bevels) itself in creation order, repainting only what changed; edit fields and buttons are real widgets.
+// bevels) itself in creation order, repainting only what changed and at most once per frame of its screen;
+// edit fields and buttons are real widgets.
 #pragma once
 
 #include "toolkit/Bevel.h"
@@ -9,7 +10,10 @@
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -59,8 +63,18 @@ public:
     // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40) and the modifiers.
     std::function<void(int key, ShiftState shift)> onKeyDown;
 
-    // Repaints the given part of the client area at the next paint.
-    void invalidate(const QRect& area) { update(area); }
+    // Repaints the given part of the client area in the next frame of the screen. Everything invalidated
+    // until then is painted together, in the state it has by then; a hidden window keeps nothing, since
+    // showing it paints it whole.
+    void invalidate(const QRect& area);
+    // Hands what is waiting for the next frame to the paint now, without waiting for the frame.
+    void paintPending();
+
+    // Told by the window's timer: the period it ticks at (0 when stopped), and the end of each tick. While it
+    // ticks, a due frame is painted at the end of the tick that made it due, in the same turn of the event loop,
+    // rather than by a wake-up of its own between two ticks.
+    void setTickPeriod(int ms);
+    void tickDone();
 
     // Shows the window and runs events until it is closed (used by showModal).
     void runModal();
@@ -86,6 +100,13 @@ private:
     std::vector<Entry> controls_;
     FontSpec font_;
     QEventLoop* modalLoop_ = nullptr;
+    QRegion pending_; // invalidated since the last frame
+    QTimer frame_;    // single shot: the next frame
+    std::chrono::steady_clock::time_point lastFrame_{};
+    int tickPeriodMs_ = 0;
+
+    std::chrono::duration<double, std::milli> framePeriod() const;
+    void scheduleFrame();
 };
 
 // The virtual key code of a Qt key, 0 for keys without one.

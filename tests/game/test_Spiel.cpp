@@ -1,6 +1,7 @@
 // The whole game in the real window under the offscreen platform: start, a level played through,
 // the next car, game over by a hit and by the end of the time, a result entered and saved.
 #include "Player.h"
+#include "support/Frames.h"
 #include "support/WorkDir.h"
 
 #include "lot/ULevelGen.h"
@@ -183,6 +184,30 @@ TEST_F(Game, HarrysSecondCarEndsTheGameOfAPlayerWhoStaysAtTheStart)
     press(*spiel, kLeft);
     press(*spiel, kUp);
     EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(12, 413));
+}
+
+// The game-over picture is on the screen in the frame after the game ended, while the highscore window is open.
+TEST_F(Game, TheGameOverPictureShowsInTheNextFrame)
+{
+    PaintWatch watch(*spiel);
+    spiel->show();
+    ASSERT_TRUE(watch.waitForNext());
+    QImage shown;
+    host.duringModal = [&](tk::Window&) {
+        ASSERT_TRUE(watch.waitForNext());
+        shown = onScreen(*spiel);
+    };
+    // Each tick is followed by the rest of its turn of the event loop, where a paint it made due is handled.
+    for (int ticks = 0; spiel->Timer1.interval() != 0 && ticks < 2000; ++ticks) {
+        tick(*spiel, 1);
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(host.modals, 1);
+    // The picture lies at 0, -9 and reaches past the window's right and bottom edges.
+    const QImage picture = bitmap(QStringLiteral("GameOver.bmp"));
+    const QRect seen(0, 0, std::min(spiel->width(), picture.width()), std::min(spiel->height(), picture.height() - 9));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.copy(seen), picture.copy(seen.translated(0, 9)));
 }
 
 // Parks the level's car, then walks the driver into the zebra crossing: below the rows Harry chases in,

@@ -1,5 +1,6 @@
 // Windows: stacking in creation order, labels sizing themselves, the key-down event, errors in handlers.
 #include "Fixture.h"
+#include "support/Frames.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"
 
@@ -40,6 +41,50 @@ TEST(Window, LaterControlsLieOverEarlierOnes)
     t.sprite("a").setLeft(20);
     t.sprite("a").setTop(20);
     EXPECT_EQ(t.render().pixelColor(25, 25), QColor(Qt::blue));
+}
+
+// Moves and changes made between two frames all show in the next frame, each control in its last state.
+TEST(Window, EverythingChangedBetweenTwoFramesShowsInTheNextFrameAtItsLastState)
+{
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30},
+                 {.kind = Kind::Label, .name = "l", .left = 100, .top = 150, .content = "", .font = {.height = 13}}};
+    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+    PaintWatch watch(t.window);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    const QColor background = t.window.palette().color(QPalette::Button);
+    ASSERT_EQ(onScreen(t.window).pixelColor(5, 5), QColor(Qt::red));
+
+    t.sprite("s").setLeft(50);
+    t.sprite("s").setLeft(100);
+    t.sprite("s").setTop(60);
+    t.window.find<tk::Label>("l").setText(QStringLiteral("WWWW"));
+    ASSERT_TRUE(watch.waitForNext());
+    const QImage shown = onScreen(t.window);
+    EXPECT_EQ(shown.pixelColor(105, 65), QColor(Qt::red)) << "the last place";
+    EXPECT_EQ(shown.pixelColor(5, 5), background) << "the first place is cleared";
+    EXPECT_EQ(shown.pixelColor(55, 5), background) << "the place in between is cleared";
+    bool text = false;
+    for (int x = 100; x < 130; ++x)
+        for (int y = 150; y < 165; ++y)
+            text = text || shown.pixelColor(x, y) != background;
+    EXPECT_TRUE(text) << "the label's new text";
+
+    // And so on in every following frame.
+    for (int left = 120; left <= 160; left += 20) {
+        t.sprite("s").setLeft(left);
+        ASSERT_TRUE(watch.waitForNext());
+        const QImage next = onScreen(t.window);
+        EXPECT_EQ(next.pixelColor(left + 5, 65), QColor(Qt::red)) << left;
+        EXPECT_EQ(next.pixelColor(left - 15, 65), background) << left;
+    }
+
+    // A change while the window is hidden shows as soon as it is shown again.
+    t.window.hide();
+    t.sprite("s").setVisible(false);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    EXPECT_EQ(onScreen(t.window).pixelColor(105, 65), background);
 }
 
 TEST(Window, LabelSizesItselfToItsText)
