@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+#include <utility>
 
 namespace tk {
 
@@ -67,8 +68,9 @@ void Window::paintPending()
     if (pending_.isEmpty())
         return;
     lastFrame_ = std::chrono::steady_clock::now();
-    update(pending_);
-    pending_ = QRegion();
+    // Painted and sent to the screen now, not on another turn of the event loop.
+    const QRegion area = std::exchange(pending_, QRegion());
+    repaint(area);
 }
 
 void Window::setTickPeriod(int ms)
@@ -122,15 +124,39 @@ void Window::build(std::span<const ControlSpec> controls)
         case Kind::Edit:
             edits_.push_back(std::make_unique<EditField>(*this, geometry, c.font, c.visible));
             entry.control = edits_.back().get();
+            if (widgetsCreated_)
+                edits_.back()->createWidget();
             break;
         case Kind::Button:
             buttons_.push_back(
                 std::make_unique<Button>(*this, geometry, QString::fromUtf8(c.content), c.font, c.visible));
             entry.control = buttons_.back().get();
+            if (widgetsCreated_)
+                buttons_.back()->createWidget();
             break;
         }
         controls_.push_back(std::move(entry));
     }
+}
+
+void Window::createWidgets()
+{
+    if (widgetsCreated_)
+        return;
+    widgetsCreated_ = true;
+    for (const Entry& entry : controls_) {
+        if (auto* const* edit = std::get_if<EditField*>(&entry.control))
+            (*edit)->createWidget();
+        else if (auto* const* button = std::get_if<Button*>(&entry.control))
+            (*button)->createWidget();
+    }
+}
+
+void Window::setVisible(bool visible)
+{
+    if (visible)
+        createWidgets();
+    QWidget::setVisible(visible);
 }
 
 void Window::paintEvent(QPaintEvent* event)

@@ -76,6 +76,11 @@ public:
     void setTickPeriod(int ms);
     void tickDone();
 
+    // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
+    void createWidgets();
+    // Showing the window makes its edit fields and buttons first.
+    void setVisible(bool visible) override;
+
     // Shows the window and runs events until it is closed (used by showModal).
     void runModal();
 
@@ -100,6 +105,7 @@ private:
     std::vector<Entry> controls_;
     FontSpec font_;
     QEventLoop* modalLoop_ = nullptr;
+    bool widgetsCreated_ = false;
     QRegion pending_; // invalidated since the last frame
     QTimer frame_;    // single shot: the next frame
     std::chrono::steady_clock::time_point lastFrame_{};

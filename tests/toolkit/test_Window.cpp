@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,27 @@ TEST(Window, FindsControlsByNameAndKind)
     EXPECT_EQ(t.window.find<tk::Button>("b").caption(), QStringLiteral("OK"));
     EXPECT_THROW(t.window.find<tk::Sprite>("l"), std::logic_error);
     EXPECT_THROW(t.window.find<tk::Label>("nope"), std::logic_error);
+}
+
+// A window that is never shown never makes the Qt widgets of its edit fields and buttons; what was set on them
+// before they are made is there when they are.
+TEST(Window, EditFieldsAndButtonsAreMadeWhenFirstNeededWithWhatWasSetBefore)
+{
+    TestWindow t{{.kind = Kind::Edit, .name = "e", .left = 1, .top = 2, .width = 65, .height = 21, .visible = false},
+                 {.kind = Kind::Button, .name = "b", .width = 75, .height = 25, .visible = false, .content = "OK"}};
+    auto& edit = t.window.find<tk::EditField>("e");
+    edit.setText(QStringLiteral("Anna"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Anna"));
+    EXPECT_TRUE(t.window.findChildren<QWidget*>().isEmpty());
+
+    edit.setVisible(true);
+    const auto edits = t.window.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(edits[0]->geometry(), QRect(1, 2, 65, 21));
+    EXPECT_FALSE(edits[0]->isHidden());
+    EXPECT_EQ(t.window.findChildren<QPushButton*>().size(), 1) << "all of the window's widgets at once";
+    EXPECT_TRUE(t.window.find<tk::Button>("b").widget().isHidden());
 }
 
 TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
