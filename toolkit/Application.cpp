@@ -1,10 +1,13 @@
 // The program's application object.
 #include "toolkit/Application.h"
 
+#include "toolkit/Font.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
@@ -46,9 +49,14 @@ QString Application::missingDisplay()
 void Application::setDesktopIdentity(const QString& desktopId, const QString& iconFolder)
 {
     QGuiApplication::setDesktopFileName(desktopId);
+    // Read by the PNG reader alone: QIcon::addFile would load every image plugin to ask it about the file.
     QIcon icon;
-    for (const QString& file : QDir(iconFolder).entryList({QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(QDir(iconFolder).filePath(file)); // the size is read from the file
+    for (const QString& file : QDir(iconFolder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        QImageReader reader(QDir(iconFolder).filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage picture = reader.read(); !picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     QApplication::setWindowIcon(icon);
 }
 
@@ -60,6 +68,7 @@ Application::Application(int& argc, char** argv)
     // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    useOnlyTheGamesFace();
     app_ = std::make_unique<QApplication>(argc, argv);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
