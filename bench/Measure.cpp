@@ -25,7 +25,9 @@ double cpuNow()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
@@ -49,8 +51,7 @@ double quantile(const std::vector<double>& sorted, double share)
 
 void markStart() { started = std::chrono::steady_clock::now(); }
 
-Probe::Probe(QWidget& window, std::function<void()> firstFrame)
-    : window_(window), firstFrame_(std::move(firstFrame))
+Probe::Probe(QWidget& window, std::function<void()> firstFrame) : window_(window), firstFrame_(std::move(firstFrame))
 {
     window_.installEventFilter(this);
 }
@@ -103,9 +104,10 @@ void report(const QString& name, const Figures& f, const QString& extra)
 {
     std::printf("RESULT name=%s platform=%s seconds=%.3f ticks=%ld ticks_per_s=%.2f cpu_per_s=%.4f peak_kb=%ld "
                 "first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s\n",
-                qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks, static_cast<double>(f.ticks) / f.seconds,
-                f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs, static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs, extra.isEmpty() ? "" : " ",
-                qPrintable(extra));
+                qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks,
+                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs,
+                static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs,
+                extra.isEmpty() ? "" : " ", qPrintable(extra));
     std::fflush(stdout);
 }
 

@@ -10,8 +10,7 @@ namespace tk {
 
 Button::Button(Window& owner, QRect geometry, const QString& caption, FontSpec font, bool visible)
     : owner_(owner), geometry_(geometry), caption_(caption), font_(font), visible_(visible)
-{
-}
+{}
 
 void Button::createWidget()
 {

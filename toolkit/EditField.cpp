@@ -9,8 +9,7 @@ namespace tk {
 
 EditField::EditField(Window& owner, QRect geometry, FontSpec font, bool visible)
     : owner_(owner), geometry_(geometry), font_(font), visible_(visible)
-{
-}
+{}
 
 void EditField::createWidget()
 {

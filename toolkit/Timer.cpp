@@ -6,8 +6,7 @@
 
 namespace tk {
 
-Timer::Timer(QWidget& owner, int intervalMs)
-    : owner_(owner), window_(dynamic_cast<Window*>(&owner))
+Timer::Timer(QWidget& owner, int intervalMs) : owner_(owner), window_(dynamic_cast<Window*>(&owner))
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });

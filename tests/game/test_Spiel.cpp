@@ -19,10 +19,7 @@
 
 namespace {
 
-QImage bitmap(const QString& path)
-{
-    return QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32);
-}
+QImage bitmap(const QString& path) { return QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32); }
 
 int freeSlots(const TFSpiel& spiel)
 {
@@ -243,7 +240,8 @@ TEST_F(Game, TheEndOfTheTimeEndsTheGameOnceAndTheTypedNameIsSaved)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 320);
-    EXPECT_EQ(bytes.left(5), QByteArray("\x04" "Anna"));
+    EXPECT_EQ(bytes.left(5), QByteArray("\x04"
+                                        "Anna"));
     EXPECT_EQ(static_cast<int>(bytes[28]), 10);
 
     // The next level's window reads the saved table.

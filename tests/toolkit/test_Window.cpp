@@ -144,10 +144,14 @@ TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
         keys.push_back(key);
         shifted.push_back(shift.shift);
     };
-    struct Press { Qt::Key key; Qt::KeyboardModifiers mods; bool repeat; };
-    const Press presses[] = {{Qt::Key_Left, Qt::NoModifier, false}, {Qt::Key_Up, Qt::ShiftModifier, false},
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool repeat;
+    };
+    const Press presses[] = {{Qt::Key_Left, Qt::NoModifier, false},      {Qt::Key_Up, Qt::ShiftModifier, false},
                              {Qt::Key_Right, Qt::ControlModifier, true}, {Qt::Key_Down, Qt::AltModifier, true},
-                             {Qt::Key_A, Qt::NoModifier, false}, {Qt::Key_Tab, Qt::NoModifier, false},
+                             {Qt::Key_A, Qt::NoModifier, false},         {Qt::Key_Tab, Qt::NoModifier, false},
                              {Qt::Key_Shift, Qt::ShiftModifier, false}};
     for (const Press& p : presses) {
         QKeyEvent event(QEvent::KeyPress, p.key, p.mods, QString(), p.repeat);
