@@ -1,7 +1,7 @@
 # make play: install what is missing, build, start the game.  make test: the same, then run every test.
 # make sanitize, make fuzz and make soak: the reliability runs (docs/RELIABILITY.md).
-PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev googletest libgtest-dev libbenchmark-dev \
-            fonts-liberation xvfb xauth
+PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libfontconfig-dev googletest libgtest-dev \
+            libbenchmark-dev fonts-liberation xvfb xauth
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: play test bench deps clean
