@@ -1,8 +1,9 @@
 # make play: install what is missing, build, start the game.  make test: the same, then run every test.
 # make sanitize, make fuzz and make soak: the reliability runs (docs/RELIABILITY.md).
 # Each target installs only what it needs: building and playing first, the tools of the others on top.
-# libxkbcommon-dev: Qt's build files look for it and would report it missing.
-PACKAGES := cmake ninja-build g++ qt6-base-dev libgl-dev libxkbcommon-dev fonts-liberation
+# libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
+# gives it the game's one face (toolkit/Font.cpp).
+PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev fonts-liberation
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher, and the
 # install tests' validators and .deb tools.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file

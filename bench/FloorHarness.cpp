@@ -15,6 +15,7 @@ namespace {
 constexpr QSize kClient{803, 528};
 constexpr QPoint kPlace{310, 176};
 constexpr int kBox = 30;
+constexpr int kAskedMs = 5; // the game's timer interval
 
 class Floor : public QWidget {
 public:
@@ -27,7 +28,7 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         // Asks for the game's interval and gets what the game's timer gets for it.
-        timer_.start(tk::deliveredPeriod(5));
+        timer_.start(tk::deliveredPeriod(kAskedMs));
     }
 
     std::function<void()> onTick;
@@ -74,7 +75,8 @@ int main(int argc, char** argv)
     floor.onTick = [&] {
         if (probe.tick(seconds) && !done) {
             done = true;
-            bench::report(QStringLiteral("floor"), probe.end());
+            bench::report(QStringLiteral("floor"), probe.end(),
+                          QStringLiteral("interval_ms=%1").arg(tk::deliveredPeriod(kAskedMs)));
             QCoreApplication::quit();
         }
     };

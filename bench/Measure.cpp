@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -24,7 +25,9 @@ double cpuNow()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
@@ -35,12 +38,20 @@ long peakKb()
     return u.ru_maxrss; // kilobytes on Linux
 }
 
+// The value below which the given share of the sorted values lies (nearest rank).
+double quantile(const std::vector<double>& sorted, double share)
+{
+    if (sorted.empty())
+        return 0;
+    const auto rank = static_cast<std::size_t>(share * static_cast<double>(sorted.size()) + 0.999999);
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
 } // namespace
 
 void markStart() { started = std::chrono::steady_clock::now(); }
 
-Probe::Probe(QWidget& window, std::function<void()> firstFrame)
-    : window_(window), firstFrame_(std::move(firstFrame))
+Probe::Probe(QWidget& window, std::function<void()> firstFrame) : window_(window), firstFrame_(std::move(firstFrame))
 {
     window_.installEventFilter(this);
 }
@@ -63,6 +74,8 @@ void Probe::begin()
 {
     ticks_ = 0;
     paints_ = 0;
+    tickTimes_.clear();
+    tickTimes_.reserve(1 << 16);
     spanStarted_ = true;
     spanStart_ = std::chrono::steady_clock::now();
     cpuStart_ = cpuNow();
@@ -77,16 +90,24 @@ Figures Probe::end() const
     f.peakKb = peakKb();
     f.firstFrameMs = firstFrameMs_;
     f.paints = paints_;
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < tickTimes_.size(); ++i)
+        gaps.push_back(std::chrono::duration<double, std::milli>(tickTimes_[i] - tickTimes_[i - 1]).count());
+    std::sort(gaps.begin(), gaps.end());
+    f.tickMedianMs = quantile(gaps, 0.5);
+    f.tickP99Ms = quantile(gaps, 0.99);
+    f.tickMaxMs = gaps.empty() ? 0 : gaps.back();
     return f;
 }
 
 void report(const QString& name, const Figures& f, const QString& extra)
 {
     std::printf("RESULT name=%s platform=%s seconds=%.3f ticks=%ld ticks_per_s=%.2f cpu_per_s=%.4f peak_kb=%ld "
-                "first_frame_ms=%.2f paints_per_s=%.1f%s%s\n",
-                qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks, static_cast<double>(f.ticks) / f.seconds,
-                f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs, static_cast<double>(f.paints) / f.seconds, extra.isEmpty() ? "" : " ",
-                qPrintable(extra));
+                "first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s\n",
+                qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks,
+                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs,
+                static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs,
+                extra.isEmpty() ? "" : " ", qPrintable(extra));
     std::fflush(stdout);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ struct Figures {
     long peakKb = 0;         // peak resident memory of the process so far
     double firstFrameMs = 0; // from markStart to the end of the window's first paint
     long paints = 0;         // paint events of the window in the span
+    // The spread of the intervals between consecutive ticks in the span, in ms.
+    double tickMedianMs = 0;
+    double tickP99Ms = 0;
+    double tickMaxMs = 0;
 };
 
 // Watches one window: times its first completed paint, counts its paints and the ticks it is told of.
@@ -34,7 +39,11 @@ public:
     bool tick(double seconds)
     {
         ++ticks_;
-        return spanStarted_ && std::chrono::steady_clock::now() - spanStart_ >= std::chrono::duration<double>(seconds);
+        if (!spanStarted_)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        tickTimes_.push_back(now);
+        return now - spanStart_ >= std::chrono::duration<double>(seconds);
     }
     Figures end() const;
 
@@ -49,6 +58,7 @@ private:
     long paints_ = 0;
     bool spanStarted_ = false;
     std::chrono::steady_clock::time_point spanStart_;
+    std::vector<std::chrono::steady_clock::time_point> tickTimes_; // reserved at begin(), so no allocation per tick
     double cpuStart_ = 0;
 };
 

@@ -88,7 +88,8 @@ void BM_Timer1Timer(benchmark::State& state)
 }
 BENCHMARK(BM_Timer1Timer);
 
-// One tick as the timer delivers it, with the repaint it causes on the shown window.
+// One tick as the timer delivers it, with the repaint it causes on the shown window: the worst case, a frame
+// after every tick.
 void BM_TickWithRepaint(benchmark::State& state)
 {
     tk::pinRandomSeed(kSeed);
@@ -97,6 +98,7 @@ void BM_TickWithRepaint(benchmark::State& state)
     long n = 0;
     for (auto _ : state) {
         game.spiel.Timer1.fire();
+        game.spiel.paintPending(); // as if the frame came after every tick
         QCoreApplication::sendPostedEvents();
         if (++n % 10000 == 0) {
             state.PauseTiming();

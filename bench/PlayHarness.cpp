@@ -112,7 +112,8 @@ int main(int argc, char** argv)
         const bool caught = host.modals > 0 || spiel.IGameOver->hasPicture();
         const bool inZebra = !spiel.Im_Auto && kZebra.contains(spiel.IPlayer->left(), spiel.IPlayer->top());
         bench::report(QStringLiteral("game"), figures,
-                      QStringLiteral("caught=%1 in_zebra=%2 errors=%3")
+                      QStringLiteral("interval_ms=%1 caught=%2 in_zebra=%3 errors=%4")
+                          .arg(tk::deliveredPeriod(spiel.Timer1.interval()))
                           .arg(caught ? 1 : 0)
                           .arg(inZebra ? 1 : 0)
                           .arg(host.errors.size()));

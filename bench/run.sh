@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns,
-# and prints a short table. Usage: bench/run.sh BUILD_DIR [--smoke]   (--smoke: a few seconds, for CI)
+# Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns (at
+# scale 1 and at QT_SCALE_FACTOR=2), and prints the table of goals. Usage: bench/run.sh BUILD_DIR [--smoke]
+# (--smoke: a few seconds, for CI; it checks that every instrument runs and reports, never a time)
 set -euo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR [--smoke]}" && pwd)
@@ -8,21 +9,25 @@ mode=${2:-full}
 bin=$build/bench
 out=$build/bench-results
 
-# Without a display the whole run goes under one Xvfb server; QT_QPA_PLATFORM=offscreen skips X entirely.
+# Without a display the whole run goes under one Xvfb server, large enough for the window at scale 2;
+# QT_QPA_PLATFORM=offscreen skips X entirely.
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${SPIEL_BENCH_IN_XVFB:-}" ]; then
     if command -v xvfb-run >/dev/null; then
         export SPIEL_BENCH_IN_XVFB=1
-        exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+        exec xvfb-run -a -s "-screen 0 2560x1600x24" "$0" "$@"
     fi
     export QT_QPA_PLATFORM=offscreen
 fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+unset QT_SCALE_FACTOR
 
 if [ "$mode" = --smoke ]; then
-    seconds=2 rounds=1 min_time=0.01 repetitions=1
+    seconds=2 seconds2=1 rounds=1 starts=1 min_time=0.01 repetitions=1
 else
     seconds=${SPIEL_BENCH_SECONDS:-20} rounds=${SPIEL_BENCH_ROUNDS:-3} min_time=0.5 repetitions=3
+    seconds2=$seconds starts=11
 fi
+((rounds >= 1))
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -35,38 +40,60 @@ QT_QPA_PLATFORM=offscreen "$bin/spiel_micro" --benchmark_min_time="$min_time" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/micro.json" --benchmark_out_format=json 2>&1 | grep -v '^\*\*\*WARNING'
 
-echo "== play harness and floor: $rounds round(s) of ${seconds} s each"
 "$bin/spiel_play" --plan "$out/keys.txt" >/dev/null
-for ((r = 1; r <= rounds; r++)); do
-    # Alternating who goes first, so that a drift of the machine falls on both alike.
-    if ((r % 2)); then order="floor game"; else order="game floor"; fi
-    for who in $order; do
-        if [ "$who" = game ]; then
-            "$bin/spiel_play" --keys "$out/keys.txt" --seconds "$seconds"
-        else
-            "$bin/spiel_floor" --seconds "$seconds"
-        fi | grep '^RESULT' | tee -a "$out/play.txt"
-    done
-done
 
-# The first frame is one sample per process and varies much from start to start: more short starts, in turns.
-starts=$((rounds == 1 ? 3 : 11))
-echo "== start to first frame: $starts short start(s) each"
-for ((r = 1; r <= starts; r++)); do
-    "$bin/spiel_floor" --seconds 0.05 | grep '^RESULT' | sed 's/name=floor/name=floorstart/' >> "$out/play.txt"
-    "$bin/spiel_play" --keys "$out/keys.txt" --seconds 0.05 | grep '^RESULT' | sed 's/name=game/name=gamestart/' >> "$out/play.txt"
-done
+# Rounds of play of both programs in turns, the order swapped each round so that a drift of the machine falls on
+# both alike; then short starts in turns, for the first frame (one sample per process, and a noisy one).
+# $1: the suffix of the names in the results ("" at scale 1, "2" at scale 2), $2: seconds per round.
+play_rounds() {
+    local suffix=$1 length=$2 r who
+    echo "== play harness and floor${suffix:+ at QT_SCALE_FACTOR=$suffix}: $rounds round(s) of ${length} s each," \
+         "load $(cut -d' ' -f1-3 /proc/loadavg)"
+    for ((r = 1; r <= rounds; r++)); do
+        if ((r % 2)); then order="floor game"; else order="game floor"; fi
+        for who in $order; do
+            if [ "$who" = game ]; then
+                "$bin/spiel_play" --keys "$out/keys.txt" --seconds "$length"
+            else
+                "$bin/spiel_floor" --seconds "$length"
+            fi | grep '^RESULT' | sed "s/name=$who /name=$who$suffix /" | tee -a "$out/play.txt"
+        done
+    done
+    for ((r = 1; r <= starts; r++)); do
+        "$bin/spiel_floor" --seconds 0.05 | grep '^RESULT' | sed "s/name=floor /name=floorstart$suffix /" >> "$out/play.txt"
+        "$bin/spiel_play" --keys "$out/keys.txt" --seconds 0.05 | grep '^RESULT' \
+            | sed "s/name=game /name=gamestart$suffix /" >> "$out/play.txt"
+    done
+}
+play_rounds "" "$seconds"
+QT_SCALE_FACTOR=2 play_rounds 2 "$seconds2"
+echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The table: medians of the micro-benchmarks and of the rounds, the ratios to the floor, and the goals.
-awk -v seconds="$seconds" '
+awk '
     function median(list,   n, a, i, j, t) {
         n = split(list, a, " ")
+        if (n == 0) return 0
         for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
         return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
     }
+    function abs(x) { return x < 0 ? -x : x }
     function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : t * 1e9 }
     function show(v) { return v >= 1e6 ? sprintf("%.2f ms", v / 1e6) : v >= 1e3 ? sprintf("%.2f us", v / 1e3) : sprintf("%.1f ns", v) }
     function verdict(ok) { return ok ? "met" : "MISSED" }
+    # The median of a figure of the game or the floor (s: "" or "2"); the first frame also takes the short starts.
+    function fig(who, k, s) {
+        if (k == "first_frame_ms") return median(val[who s, k] val[who "start" s, k])
+        return median(val[who s, k])
+    }
+    # How far a measure is from its goal: the ratio to the floor, or for the ticks and their spread the distance
+    # from the floor and from the interval. Smaller is better for all.
+    function measure(k, s,   a, b) {
+        a = fig("game", k, s); b = fig("floor", k, s)
+        if (k == "ticks_per_s") return b > 0 ? abs(a / b - 1) : 1
+        if (k == "tick_p99_ms") return abs(a - median(val["game" s, "interval_ms"]))
+        return b > 0 ? a / b : 0
+    }
     FILENAME ~ /micro.json$/ && /"name":/ { name = $4 }
     FILENAME ~ /micro.json$/ && /"real_time":/ { t = $3; gsub(/[:, ]/, "", t); t = t + 0 }
     FILENAME ~ /micro.json$/ && /"time_unit":/ {
@@ -78,33 +105,47 @@ awk -v seconds="$seconds" '
     }
     END {
         printf "\n%-28s %14s %14s   %s\n", "micro-benchmark (median)", "time", "goal", ""
-        split("BM_Weg_frei 100 BM_Timer1Timer 20000 BM_TickWithRepaint 250000 BM_Spielaufbau 5000000 BM_Score_Laden 0 BM_Score_Speichern 0", g, " ")
+        split("BM_Weg_frei 100 BM_Timer1Timer 1000 BM_TickWithRepaint 10000 BM_Spielaufbau 500000 BM_Score_Laden 0 BM_Score_Speichern 0", g, " ")
         for (i = 1; i in g; i += 2) {
             name = g[i]; goal = g[i + 1]
             if (!(name in micro)) { printf "%-28s %14s\n", name, "not run"; continue }
             printf "%-28s %14s %14s   %s\n", substr(name, 4), show(micro[name]), (goal > 0 ? "< " show(goal) : "-"),
                    (goal > 0 ? verdict(micro[name] < goal) : "")
         }
-        printf "\n%-28s %14s %14s %8s %10s   %s\n", "whole process (median)", "game", "floor", "ratio", "goal", ""
-        split("ticks_per_s cpu_per_s peak_kb first_frame_ms paints_per_s", m, " ")
+        interval = median(val["game", "interval_ms"])
+        printf "\n%-28s %12s %12s %8s %16s   %s\n", "whole process (median)", "game", "floor", "ratio", "goal", ""
+        split("ticks_per_s cpu_per_s peak_kb first_frame_ms tick_p99_ms tick_median_ms tick_max_ms paints_per_s", m, " ")
         for (i = 1; i in m; i++) {
-            k = m[i]; a = median(val["game", k]); b = median(val["floor", k])
-            if (k == "first_frame_ms") { a = median(val["game", k] val["gamestart", k]); b = median(val["floor", k] val["floorstart", k]) }
+            k = m[i]; a = fig("game", k, ""); b = fig("floor", k, ""); q = measure(k, "")
             ratio = b > 0 ? a / b : 0
-            if (k == "ticks_per_s") { goalText = ">= 99/s"; ok = a >= 99 }
-            else if (k == "cpu_per_s") { goalText = "<= 1.5x"; ok = ratio <= 1.5 }
-            else if (k == "peak_kb") { goalText = "<= 1.3x"; ok = ratio <= 1.3 }
-            else if (k == "first_frame_ms") { goalText = "<= 1.5x"; ok = ratio <= 1.5 }
+            if (k == "ticks_per_s") { goalText = "floor +- 1 %"; ok = q <= 0.01 }
+            else if (k == "cpu_per_s") { goalText = "<= 0.5x"; ok = q <= 0.5 }
+            else if (k == "peak_kb") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            else if (k == "first_frame_ms") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            else if (k == "tick_p99_ms") { goalText = sprintf("%g +- 1 ms", interval); ok = q <= 1 }
             else { goalText = "-"; ok = -1 }
-            printf "%-28s %14.6g %14.6g %8.3f %10s   %s\n", k, a, b, ratio, goalText, (ok < 0 ? "" : verdict(ok))
+            printf "%-28s %12.6g %12.6g %8.3f %16s   %s\n", k, a, b, ratio, goalText, (ok < 0 ? "" : verdict(ok))
         }
-        printf "game rounds caught/in zebra: %s /%s\n", val["game", "caught"], val["game", "in_zebra"]
+        # At scale 2 no goal may move away from its mark by more than the floor itself moves: the game s growth
+        # of a figure at most the floor s, and the distance of the ticks from the floor and of the spread from
+        # the interval no larger than at scale 1.
+        printf "\n%-28s %12s %12s %12s %12s   %s\n", "at QT_SCALE_FACTOR=2", "game", "floor", "game grows", "floor grows", ""
+        split("ticks_per_s cpu_per_s peak_kb first_frame_ms tick_p99_ms", m, " ")
+        for (i = 1; i in m; i++) {
+            k = m[i]; a2 = fig("game", k, "2"); b2 = fig("floor", k, "2"); a1 = fig("game", k, ""); b1 = fig("floor", k, "")
+            ga = a1 > 0 ? a2 / a1 : 0; gb = b1 > 0 ? b2 / b1 : 0
+            if (k == "ticks_per_s" || k == "tick_p99_ms") { ok = measure(k, "2") <= (k == "ticks_per_s" ? 0.01 : 1) || measure(k, "2") <= measure(k, "") }
+            else ok = ga <= gb
+            printf "%-28s %12.6g %12.6g %12.3f %12.3f   %s\n", k, a2, b2, ga, gb, verdict(ok)
+        }
+        printf "game rounds caught/in zebra: %s /%s | at scale 2: %s /%s\n", val["game", "caught"], val["game", "in_zebra"], val["game2", "caught"], val["game2", "in_zebra"]
     }
 ' FS='"' "$out/micro.json" FS=' ' "$out/play.txt" | tee "$out/table.txt"
 
 # A smoke run fails only when an instrument did not run or the player was caught, never on a time.
-if grep -q 'caught=1\|in_zebra=0' "$out/play.txt" || ! grep -q name=floor "$out/play.txt" \
-   || ! grep -q name=gamestart "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json"; then
+if grep -q 'caught=1\|in_zebra=0' "$out/play.txt" || ! grep -q 'name=floor ' "$out/play.txt" \
+   || ! grep -q 'name=gamestart ' "$out/play.txt" || ! grep -q 'name=game2 ' "$out/play.txt" \
+   || ! grep -q 'tick_p99_ms=' "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json"; then
     echo "bench: an instrument failed (see $out)" >&2
     exit 1
 fi

@@ -2,11 +2,14 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/Font.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <array>
@@ -115,9 +118,14 @@ QString Application::missingDisplay()
 void Application::setDesktopIdentity(const QString& desktopId, const QString& iconFolder)
 {
     QGuiApplication::setDesktopFileName(desktopId);
+    // Read by the PNG reader alone: QIcon::addFile would load every image plugin to ask it about the file.
     QIcon icon;
-    for (const QString& file : QDir(iconFolder).entryList({QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(QDir(iconFolder).filePath(file)); // the size is read from the file
+    for (const QString& file : QDir(iconFolder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        QImageReader reader(QDir(iconFolder).filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage picture = reader.read(); !picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    }
     QApplication::setWindowIcon(icon);
 }
 
@@ -125,6 +133,11 @@ Application::Application(int& argc, char** argv)
 {
     // Whole-number scale factors only, so the pixel pictures are scaled by nearest neighbour, never blurred.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // On X11 the window's pictures go to the server through the socket, not shared memory: each paint is
+    // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    useOnlyTheGamesFace();
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
     const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
     programName = slash ? slash + 1 : argc > 0 ? argv[0] : "";

@@ -1,34 +1,48 @@
-// A push button with a caption and a click event.
+// A push button with a caption and a click event, made when its window first needs it.
 #include "toolkit/Button.h"
 
 #include "toolkit/Guarded.h"
+#include "toolkit/WidgetHost.h"
 
 #include <QPushButton>
 
 namespace tk {
 
-Button::Button(QWidget& owner, QRect geometry, const QString& caption, FontSpec font, bool visible)
-    : button_(new QPushButton(caption, &owner)), visible_(visible)
+Button::Button(WidgetHost& owner, QRect geometry, const QString& caption, FontSpec font, bool visible)
+    : owner_(owner), geometry_(geometry), caption_(caption), font_(font), visible_(visible)
+{}
+
+void Button::createWidget()
 {
-    button_->setGeometry(geometry);
-    button_->setFont(makeFont(font));
+    if (button_)
+        return;
+    button_ = new QPushButton(caption_, &owner_.widgetParent());
+    button_->setGeometry(geometry_);
+    button_->setFont(makeFont(font_));
     button_->setAutoDefault(false); // no default role: Return in an edit field does not press it
     button_->setDefault(false);
-    button_->setVisible(visible);
-    QObject::connect(button_, &QPushButton::clicked, [this, &owner] {
+    button_->setVisible(visible_);
+    QObject::connect(button_, &QPushButton::clicked, [this] {
         if (onClick)
-            guarded(&owner, onClick);
+            guarded(&owner_.widgetParent(), onClick);
     });
+}
+
+QPushButton& Button::widget() const
+{
+    owner_.createWidgets();
+    return *button_;
 }
 
 void Button::setVisible(bool visible)
 {
     visible_ = visible;
-    button_->setVisible(visible);
+    if (button_)
+        button_->setVisible(visible);
+    else if (visible)
+        owner_.createWidgets();
 }
 
-QString Button::caption() const { return button_->text(); }
-
-void Button::click() { button_->click(); }
+void Button::click() { widget().click(); }
 
 } // namespace tk

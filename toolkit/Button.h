@@ -1,4 +1,5 @@
-// A push button with a caption and a click event: a real Qt push button, placed on its window.
+// A push button with a caption and a click event: a real Qt push button on its window, made when the window
+// first needs it.
 #pragma once
 
 #include "toolkit/Font.h"
@@ -8,26 +9,34 @@
 #include <functional>
 
 class QPushButton;
-class QWidget;
 
 namespace tk {
 
+class WidgetHost;
+
 class Button {
 public:
-    Button(QWidget& owner, QRect geometry, const QString& caption, FontSpec font, bool visible);
+    Button(WidgetHost& owner, QRect geometry, const QString& caption, FontSpec font, bool visible);
 
     bool visible() const { return visible_; }
     void setVisible(bool visible);
-    QString caption() const;
+    QString caption() const { return caption_; }
     // Runs the click event as a mouse click would, errors reported like any handler's.
     void click();
-    QPushButton& widget() const { return *button_; }
+    QPushButton& widget() const;
+
+    // Makes the Qt push button if it is not there yet (see EditField::createWidget).
+    void createWidget();
 
     std::function<void()> onClick;
 
 private:
-    QPushButton* button_; // owned by the window
+    WidgetHost& owner_;
+    QRect geometry_;
+    QString caption_;
+    FontSpec font_;
     bool visible_;
+    QPushButton* button_ = nullptr; // owned by the window
 };
 
 } // namespace tk

@@ -1,28 +1,52 @@
-// A one-line edit field: a real Qt line edit, placed on its window.
+// A one-line edit field: a real Qt line edit on its window, made when the window first needs it.
 #include "toolkit/EditField.h"
+
+#include "toolkit/WidgetHost.h"
 
 #include <QLineEdit>
 
 namespace tk {
 
-EditField::EditField(QWidget& owner, QRect geometry, FontSpec font, bool visible)
-    : edit_(new QLineEdit(&owner)), visible_(visible)
+EditField::EditField(WidgetHost& owner, QRect geometry, FontSpec font, bool visible)
+    : owner_(owner), geometry_(geometry), font_(font), visible_(visible)
+{}
+
+void EditField::createWidget()
 {
-    edit_->setGeometry(geometry);
-    edit_->setFont(makeFont(font));
-    edit_->setVisible(visible);
+    if (edit_)
+        return;
+    edit_ = new QLineEdit(&owner_.widgetParent());
+    edit_->setGeometry(geometry_);
+    edit_->setFont(makeFont(font_));
+    edit_->setText(text_);
+    edit_->setVisible(visible_);
+    text_.clear();
 }
 
-QString EditField::text() const { return edit_->text(); }
-void EditField::setText(const QString& text) { edit_->setText(text); }
-bool EditField::visible() const { return visible_; }
-QRect EditField::geometry() const { return edit_->geometry(); }
+QLineEdit& EditField::widget() const
+{
+    owner_.createWidgets();
+    return *edit_;
+}
+
+QString EditField::text() const { return edit_ ? edit_->text() : text_; }
+
+void EditField::setText(const QString& text)
+{
+    if (edit_)
+        edit_->setText(text);
+    else
+        text_ = text;
+}
 
 void EditField::setVisible(bool visible)
 {
     // Kept apart from the widget's own flag, which reads false while its window is hidden.
     visible_ = visible;
-    edit_->setVisible(visible);
+    if (edit_)
+        edit_->setVisible(visible);
+    else if (visible)
+        owner_.createWidgets();
 }
 
 } // namespace tk

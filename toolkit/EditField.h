@@ -1,4 +1,4 @@
-// A one-line edit field: a real Qt line edit, placed on its window.
+// A one-line edit field: a real Qt line edit on its window, made when the window first needs it.
 #pragma once
 
 #include "toolkit/Font.h"
@@ -7,24 +7,34 @@
 #include <QString>
 
 class QLineEdit;
-class QWidget;
 
 namespace tk {
 
+class WidgetHost;
+
 class EditField {
 public:
-    EditField(QWidget& owner, QRect geometry, FontSpec font, bool visible);
+    EditField(WidgetHost& owner, QRect geometry, FontSpec font, bool visible);
 
     QString text() const;
     void setText(const QString& text);
-    bool visible() const;
+    bool visible() const { return visible_; }
     void setVisible(bool visible);
-    QRect geometry() const;
-    QLineEdit& widget() const { return *edit_; }
+    QRect geometry() const { return geometry_; }
+    QLineEdit& widget() const;
+
+    // Makes the Qt line edit if it is not there yet. Its window makes all of its fields and buttons at once, in
+    // creation order (their tab order), when it is first shown or one of them is first needed: a window that is
+    // never shown, as most highscore windows, never pays for them.
+    void createWidget();
 
 private:
-    QLineEdit* edit_; // owned by the window
+    WidgetHost& owner_;
+    QRect geometry_;
+    FontSpec font_;
     bool visible_;
+    QString text_;              // until the line edit is made
+    QLineEdit* edit_ = nullptr; // owned by the window
 };
 
 } // namespace tk

@@ -2,11 +2,11 @@
 #include "toolkit/Timer.h"
 
 #include "toolkit/Guarded.h"
+#include "toolkit/Window.h"
 
 namespace tk {
 
-Timer::Timer(QWidget& owner, int intervalMs)
-    : owner_(owner)
+Timer::Timer(QWidget& owner, int intervalMs) : owner_(owner), window_(dynamic_cast<Window*>(&owner))
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
@@ -22,6 +22,8 @@ void Timer::setInterval(int ms)
     } else if (!timer_.isActive() || timer_.interval() != period) {
         timer_.start(period);
     }
+    if (window_)
+        window_->setTickPeriod(ms == 0 ? 0 : period);
 }
 
 void Timer::fire()
@@ -29,6 +31,8 @@ void Timer::fire()
     // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
     if (onTimer)
         guarded(&owner_, onTimer);
+    if (window_)
+        window_->tickDone();
 }
 
 } // namespace tk

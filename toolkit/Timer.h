@@ -8,6 +8,8 @@ class QWidget;
 
 namespace tk {
 
+class Window;
+
 // The desktop timers the game was designed on never fired more often than every 10 ms; its pace depends on it.
 inline constexpr int kShortestPeriodMs = 10;
 
@@ -19,7 +21,8 @@ constexpr int deliveredPeriod(int intervalMs)
 
 class Timer {
 public:
-    // owner: the window whose errors the timer's handler reports.
+    // owner: the window whose errors the timer's handler reports; a toolkit window also paints its frames
+    // at the end of the ticks.
     Timer(QWidget& owner, int intervalMs);
 
     // The interval as asked for; the ticks come at deliveredPeriod(interval()).
@@ -34,6 +37,7 @@ public:
 
 private:
     QWidget& owner_;
+    Window* window_; // owner_ when it is a toolkit window, else nullptr
     QTimer timer_;
     int interval_ = 0;
 };

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tk {
 
@@ -49,9 +51,69 @@ Window::Window(const WindowFrame& frame, QWidget* owner)
     setFocusPolicy(Qt::StrongFocus);
     resize(frame.clientSize);
     move(frame.place);
+    frame_.setSingleShot(true);
+    frame_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frame_, &QTimer::timeout, this, [this] { paintPending(); });
 }
 
 Window::~Window() = default;
+
+void Window::invalidate(const QRect& area)
+{
+    if (!isVisible() || area.isEmpty())
+        return;
+    pending_ += area;
+    if (!frame_.isActive())
+        scheduleFrame();
+}
+
+std::chrono::duration<double, std::milli> Window::framePeriod() const
+{
+    const qreal hz = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60.0;
+    return std::chrono::duration<double, std::milli>(1000.0 / hz);
+}
+
+void Window::scheduleFrame()
+{
+    // A frame is due one frame period after the last paint: everything invalidated until then goes out in
+    // one paint. Due already: painted in this turn of the event loop. While the window's timer ticks, the
+    // first tick after the frame is due paints it, and the frame timer is only a late safety net; when no
+    // ticks come, the frame timer paints it exactly when due.
+    using Ms = std::chrono::duration<double, std::milli>;
+    const Ms wait = framePeriod() - Ms(std::chrono::steady_clock::now() - lastFrame_);
+    if (wait.count() <= 0)
+        frame_.start(0);
+    else
+        frame_.start(static_cast<int>(std::ceil(wait.count())) + tickPeriodMs_);
+}
+
+void Window::paintPending()
+{
+    frame_.stop();
+    if (pending_.isEmpty())
+        return;
+    lastFrame_ = std::chrono::steady_clock::now();
+    // Painted and sent to the screen now, not on another turn of the event loop.
+    const QRegion area = std::exchange(pending_, QRegion());
+    repaint(area);
+}
+
+void Window::setTickPeriod(int ms)
+{
+    if (ms == tickPeriodMs_)
+        return;
+    tickPeriodMs_ = ms;
+    if (frame_.isActive()) {
+        frame_.stop();
+        scheduleFrame();
+    }
+}
+
+void Window::tickDone()
+{
+    if (!pending_.isEmpty() && std::chrono::steady_clock::now() - lastFrame_ >= framePeriod())
+        paintPending();
+}
 
 void Window::build(std::span<const ControlSpec> controls)
 {
@@ -87,14 +149,31 @@ void Window::build(std::span<const ControlSpec> controls)
         case Kind::Edit:
             edits_.push_back(std::make_unique<EditField>(*this, geometry, c.font, c.visible));
             entry.control = edits_.back().get();
+            if (widgetsCreated_)
+                edits_.back()->createWidget();
             break;
         case Kind::Button:
             buttons_.push_back(
                 std::make_unique<Button>(*this, geometry, QString::fromUtf8(c.content), c.font, c.visible));
             entry.control = buttons_.back().get();
+            if (widgetsCreated_)
+                buttons_.back()->createWidget();
             break;
         }
         controls_.push_back(std::move(entry));
+    }
+}
+
+void Window::createWidgets()
+{
+    if (widgetsCreated_)
+        return;
+    widgetsCreated_ = true;
+    for (const Entry& entry : controls_) {
+        if (auto* const* edit = std::get_if<EditField*>(&entry.control))
+            (*edit)->createWidget();
+        else if (auto* const* button = std::get_if<Button*>(&entry.control))
+            (*button)->createWidget();
     }
 }
 
@@ -142,6 +221,8 @@ bool Window::event(QEvent* event)
 
 void Window::setVisible(bool visible)
 {
+    if (visible)
+        createWidgets();
     const bool showing = visible && !isVisible();
     if (showing)
         placeBeforeShow();

@@ -1,5 +1,6 @@
 // A top-level window built from a fixed description. It paints its light controls (sprites, labels,
-// bevels) itself in creation order, repainting only what changed; edit fields and buttons are real widgets.
+// bevels) itself in creation order, repainting only what changed and at most once per frame of its screen;
+// edit fields and buttons are real widgets.
 #pragma once
 
 #include "toolkit/Bevel.h"
@@ -8,8 +9,12 @@
 #include "toolkit/EditField.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
+#include "toolkit/WidgetHost.h"
 
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -40,7 +45,7 @@ struct WindowFrame {
     QSize outerSize{};
 };
 
-class Window : public QWidget, public Canvas {
+class Window : public QWidget, public Canvas, public WidgetHost {
 public:
     // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
     // desktop: transient for it, above it while shown, without a taskbar entry of its own.
@@ -64,8 +69,22 @@ public:
     // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40) and the modifiers.
     std::function<void(int key, ShiftState shift)> onKeyDown;
 
-    // Repaints the given part of the client area at the next paint.
-    void invalidate(const QRect& area) override { update(area); }
+    // Repaints the given part of the client area in the next frame of the screen. Everything invalidated
+    // until then is painted together, in the state it has by then; a hidden window keeps nothing, since
+    // showing it paints it whole.
+    void invalidate(const QRect& area) override;
+    // Hands what is waiting for the next frame to the paint now, without waiting for the frame.
+    void paintPending();
+
+    // Told by the window's timer: the period it ticks at (0 when stopped), and the end of each tick. While it
+    // ticks, a due frame is painted at the end of the tick that made it due, in the same turn of the event loop,
+    // rather than by a wake-up of its own between two ticks.
+    void setTickPeriod(int ms);
+    void tickDone();
+
+    // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
+    void createWidgets() override;
+    QWidget& widgetParent() override { return *this; }
 
     // Shows the window and runs events until it is closed (used by showModal).
     void runModal();
@@ -73,7 +92,8 @@ public:
     // Sends a key-down event to the handler exactly as a key press would.
     void keyDown(int key, ShiftState shift = {});
 
-    // Each show puts the window at its fixed place, moved as little as needed to lie on its screen.
+    // Each show makes the edit fields' and buttons' widgets first, then puts the window at its fixed place,
+    // moved as little as needed to lie on its screen.
     void setVisible(bool visible) override;
 
 protected:
@@ -103,6 +123,15 @@ private:
     const QScreen* screenToOpenOn() const;
     void placeBeforeShow();
     void fitOnScreen();
+
+    bool widgetsCreated_ = false;
+    QRegion pending_; // invalidated since the last frame
+    QTimer frame_;    // single shot: the next frame
+    std::chrono::steady_clock::time_point lastFrame_{};
+    int tickPeriodMs_ = 0;
+
+    std::chrono::duration<double, std::milli> framePeriod() const;
+    void scheduleFrame();
 };
 
 // The virtual key code of a Qt key, 0 for keys without one.

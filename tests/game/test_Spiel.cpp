@@ -2,6 +2,7 @@
 // the next car, game over by a hit and by the end of the time, a result entered and saved, and a second
 // game window beside the live one.
 #include "Player.h"
+#include "support/Frames.h"
 #include "support/WorkDir.h"
 
 #include "lot/ULevelGen.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-QImage bitmap(const QString& path)
-{
-    return QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32);
-}
+QImage bitmap(const QString& path) { return QImageReader(path, "bmp").read().convertToFormat(QImage::Format_RGB32); }
 
 int freeSlots(const TFSpiel& spiel)
 {
@@ -189,6 +187,30 @@ TEST_F(Game, HarrysSecondCarEndsTheGameOfAPlayerWhoStaysAtTheStart)
     EXPECT_EQ(spiel->IAuto->geometry().topLeft(), QPoint(12, 413));
 }
 
+// The game-over picture is on the screen in the frame after the game ended, while the highscore window is open.
+TEST_F(Game, TheGameOverPictureShowsInTheNextFrame)
+{
+    PaintWatch watch(*spiel);
+    spiel->show();
+    ASSERT_TRUE(watch.waitForNext());
+    QImage shown;
+    host.duringModal = [&](tk::Window&) {
+        ASSERT_TRUE(watch.waitForNext());
+        shown = onScreen(*spiel);
+    };
+    // Each tick is followed by the rest of its turn of the event loop, where a paint it made due is handled.
+    for (int ticks = 0; spiel->Timer1.interval() != 0 && ticks < 2000; ++ticks) {
+        tick(*spiel, 1);
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(host.modals, 1);
+    // The picture lies at 0, -9 and reaches past the window's right and bottom edges.
+    const QImage picture = bitmap(QStringLiteral("GameOver.bmp"));
+    const QRect seen(0, 0, std::min(spiel->width(), picture.width()), std::min(spiel->height(), picture.height() - 9));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.copy(seen), picture.copy(seen.translated(0, 9)));
+}
+
 // Parks the level's car, then walks the driver into the zebra crossing: below the rows Harry chases in,
 // above Oma's pavement and the road, so nobody can reach him there.
 void hideInTheHedge(TFSpiel& spiel)
@@ -222,7 +244,8 @@ TEST_F(Game, TheEndOfTheTimeEndsTheGameOnceAndTheTypedNameIsSaved)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 320);
-    EXPECT_EQ(bytes.left(5), QByteArray("\x04" "Anna"));
+    EXPECT_EQ(bytes.left(5), QByteArray("\x04"
+                                        "Anna"));
     EXPECT_EQ(static_cast<int>(bytes[28]), 10);
 
     // The next level's window reads the saved table.

@@ -1,5 +1,6 @@
 // Windows: stacking in creation order, labels sizing themselves, the key-down event, errors in handlers.
 #include "Fixture.h"
+#include "support/Frames.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"
 
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -45,6 +47,50 @@ TEST(Window, LaterControlsLieOverEarlierOnes)
     EXPECT_EQ(t.render().pixelColor(25, 25), QColor(Qt::blue));
 }
 
+// Moves and changes made between two frames all show in the next frame, each control in its last state.
+TEST(Window, EverythingChangedBetweenTwoFramesShowsInTheNextFrameAtItsLastState)
+{
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30},
+                 {.kind = Kind::Label, .name = "l", .left = 100, .top = 150, .content = "", .font = {.height = 13}}};
+    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+    PaintWatch watch(t.window);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    const QColor background = t.window.palette().color(QPalette::Button);
+    ASSERT_EQ(onScreen(t.window).pixelColor(5, 5), QColor(Qt::red));
+
+    t.sprite("s").setLeft(50);
+    t.sprite("s").setLeft(100);
+    t.sprite("s").setTop(60);
+    t.window.find<tk::Label>("l").setText(QStringLiteral("WWWW"));
+    ASSERT_TRUE(watch.waitForNext());
+    const QImage shown = onScreen(t.window);
+    EXPECT_EQ(shown.pixelColor(105, 65), QColor(Qt::red)) << "the last place";
+    EXPECT_EQ(shown.pixelColor(5, 5), background) << "the first place is cleared";
+    EXPECT_EQ(shown.pixelColor(55, 5), background) << "the place in between is cleared";
+    bool text = false;
+    for (int x = 100; x < 130; ++x)
+        for (int y = 150; y < 165; ++y)
+            text = text || shown.pixelColor(x, y) != background;
+    EXPECT_TRUE(text) << "the label's new text";
+
+    // And so on in every following frame.
+    for (int left = 120; left <= 160; left += 20) {
+        t.sprite("s").setLeft(left);
+        ASSERT_TRUE(watch.waitForNext());
+        const QImage next = onScreen(t.window);
+        EXPECT_EQ(next.pixelColor(left + 5, 65), QColor(Qt::red)) << left;
+        EXPECT_EQ(next.pixelColor(left - 15, 65), background) << left;
+    }
+
+    // A change while the window is hidden shows as soon as it is shown again.
+    t.window.hide();
+    t.sprite("s").setVisible(false);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    EXPECT_EQ(onScreen(t.window).pixelColor(105, 65), background);
+}
+
 TEST(Window, LabelSizesItselfToItsText)
 {
     TestWindow t{{.kind = Kind::Label, .name = "l", .left = 4, .top = 5, .content = "1", .font = {.height = 13}}};
@@ -71,6 +117,27 @@ TEST(Window, FindsControlsByNameAndKind)
     EXPECT_THROW(t.window.find<tk::Label>("nope"), std::logic_error);
 }
 
+// A window that is never shown never makes the Qt widgets of its edit fields and buttons; what was set on them
+// before they are made is there when they are.
+TEST(Window, EditFieldsAndButtonsAreMadeWhenFirstNeededWithWhatWasSetBefore)
+{
+    TestWindow t{{.kind = Kind::Edit, .name = "e", .left = 1, .top = 2, .width = 65, .height = 21, .visible = false},
+                 {.kind = Kind::Button, .name = "b", .width = 75, .height = 25, .visible = false, .content = "OK"}};
+    auto& edit = t.window.find<tk::EditField>("e");
+    edit.setText(QStringLiteral("Anna"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Anna"));
+    EXPECT_TRUE(t.window.findChildren<QWidget*>().isEmpty());
+
+    edit.setVisible(true);
+    const auto edits = t.window.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0]->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(edits[0]->geometry(), QRect(1, 2, 65, 21));
+    EXPECT_FALSE(edits[0]->isHidden());
+    EXPECT_EQ(t.window.findChildren<QPushButton*>().size(), 1) << "all of the window's widgets at once";
+    EXPECT_TRUE(t.window.find<tk::Button>("b").widget().isHidden());
+}
+
 TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
 {
     TestWindow t{};
@@ -80,10 +147,14 @@ TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
         keys.push_back(key);
         shifted.push_back(shift.shift);
     };
-    struct Press { Qt::Key key; Qt::KeyboardModifiers mods; bool repeat; };
-    const Press presses[] = {{Qt::Key_Left, Qt::NoModifier, false}, {Qt::Key_Up, Qt::ShiftModifier, false},
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool repeat;
+    };
+    const Press presses[] = {{Qt::Key_Left, Qt::NoModifier, false},      {Qt::Key_Up, Qt::ShiftModifier, false},
                              {Qt::Key_Right, Qt::ControlModifier, true}, {Qt::Key_Down, Qt::AltModifier, true},
-                             {Qt::Key_A, Qt::NoModifier, false}, {Qt::Key_Tab, Qt::NoModifier, false},
+                             {Qt::Key_A, Qt::NoModifier, false},         {Qt::Key_Tab, Qt::NoModifier, false},
                              {Qt::Key_Shift, Qt::ShiftModifier, false}};
     for (const Press& p : presses) {
         QKeyEvent event(QEvent::KeyPress, p.key, p.mods, QString(), p.repeat);
