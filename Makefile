@@ -1,5 +1,7 @@
 # make play: install what is missing, build, start the game.  make test: the same, then run every test.
 # make sanitize, make fuzz and make soak: the reliability runs (docs/RELIABILITY.md).
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Each target installs only what it needs: building and playing first, the tools of the others on top.
 # libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
 # gives it the game's one face (toolkit/Font.cpp).
@@ -39,6 +41,12 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
 	bench/run.sh build/bench
+
+# make check-format: every C++ source laid out as .clang-format says (Debian's clang-format 14); CI runs it.
+.PHONY: check-format
+check-format: PACKAGES += clang-format
+check-format: deps
+	tools/check-format.sh
 
 # make fuzz: the highscore fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS; fails on any finding.
 .PHONY: fuzz

@@ -1,4 +1,5 @@
 // The floor for the play harness: a bare Qt window ticking like the game's timer, moving one 30 x 30 box per tick.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 #include "toolkit/Timer.h"
 

@@ -1,4 +1,5 @@
 // Whole-process figures of a ticking window, read from the kernel's accounting of this process.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // Whole-process figures of a ticking window: ticks delivered, CPU per second, peak memory, first frame.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>

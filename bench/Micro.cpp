@@ -1,4 +1,5 @@
 // Micro-benchmarks of the game's hot paths on the real game window under the offscreen platform.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/WorkDir.h"
 

@@ -1,4 +1,5 @@
 // Micro-benchmarks of picture loading: the 28 slot pictures of a level set-up, in time and in heap held.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/WorkDir.h"
 

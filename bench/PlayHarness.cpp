@@ -1,6 +1,7 @@
 // The play harness: the real game window with its real 5 ms timer, played for a while with the walker kept
 // out of reach. "--plan FILE" finds the keys that park the first car and walk the driver into the zebra
 // crossing and writes them down; "--keys FILE" replays them after the first frame and measures the play.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 #include "Player.h"
 

@@ -2,6 +2,7 @@
 # Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns (at
 # scale 1 and at QT_SCALE_FACTOR=2), and prints the table of goals. Usage: bench/run.sh BUILD_DIR [--smoke]
 # (--smoke: a few seconds, for CI; it checks that every instrument runs and reports, never a time)
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 build=$(cd "${1:?usage: run.sh BUILD_DIR [--smoke]}" && pwd)

@@ -2,6 +2,7 @@
 # library as Qt resources (":/pictures/<name>.bmp"); the car files and the game-over picture are copied
 # into the run folder, where the game opens them by relative paths. The icon is embedded in the game
 # executable for the windows (":/icons/<size>.png") and installed in the icon theme.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 
 set(_spiel_embedded Spielfeld Auto Harry Oma Player HarrysAuto HarrysAuto2)

@@ -1,6 +1,7 @@
 # cmake -D MANIFEST=<install_manifest.txt> -D "OWN_FOLDERS=<dir>;..." -P Uninstall.cmake: removes the files
 # the last install wrote, then those of the game's own folders (given below the prefix) left empty.
 # The players' own folders are not in the list and stay, with their highscores.
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS "${MANIFEST}")

@@ -1,4 +1,5 @@
 // The playing field's fixed places and sizes: the field, the figures, where each starts and how far it steps.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 namespace spielfeld {

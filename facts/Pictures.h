@@ -1,4 +1,5 @@
 // The picture files the game loads: the six car models, their heading letters, the path pattern, the game-over picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // Writes the highscore fuzzer's seed files into a folder: the files the tests use, byte for byte.
 // The bytes are laid out here from the record layout, not by the game's encoder, so a fault there
 // cannot shape the seeds.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

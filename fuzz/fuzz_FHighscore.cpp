@@ -1,5 +1,6 @@
 // Fuzzes the highscore window's file handling: the input is "highscores.dat" as the window loads it,
 // then the table is saved with the window's own save and read back into a fresh table.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "toolkit/Dialogs.h"

@@ -3,6 +3,7 @@
 # it grew before. The corpus, the log and any crash, leak or timeout input stay in the build folder.
 # Exits non-zero when libFuzzer finds anything.
 # Usage: fuzz/run.sh BUILD_DIR SECONDS [more libFuzzer options]
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 build=$(realpath "$1")
 seconds=$2

@@ -1,4 +1,5 @@
 // The game window's fixed description.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/FSpielDescription.h"
 
 #include "facts/Field.h"

@@ -1,4 +1,5 @@
 // The game window's fixed description: every control in creation order, which is its stacking order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Description.h"

@@ -1,4 +1,5 @@
 // The game window: level set-up, keyboard control and the game tick.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ULevel.h"
 
 #include "facts/Field.h"

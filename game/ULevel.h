@@ -1,5 +1,6 @@
 // The game window: its controls, the game state, level set-up, keyboard control and the game tick,
 // and the module-level references to the current level's objects.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "lot/Slots.h"

@@ -1,4 +1,5 @@
 // The game's entry point: the game window as the main window, then the event loop.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ULevel.h"
 #include "toolkit/Application.h"
 

@@ -1,4 +1,5 @@
 // The 28 parking slots: numbers 2 to 29, their sprites' places and the heading of the cars in each row.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>

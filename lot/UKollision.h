@@ -1,4 +1,5 @@
 // The collision tests: parking in a free slot or running into a parked car, and the player touching a figure.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "lot/Slots.h"

@@ -1,4 +1,5 @@
 // The parking-lot generator: a random car in every slot, the level's free slots chosen, the lot shown.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lot/ULevelGen.h"
 
 #include "facts/Pictures.h"

@@ -1,4 +1,5 @@
 // The player's car: its position and the wall test against the black pixels of the field picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UAutomotion.h"
 
 #include "facts/Field.h"

@@ -1,4 +1,5 @@
 // The player's car: its position and the wall test against the black pixels of the field picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/PixelMap.h"

@@ -1,4 +1,5 @@
 // Harry, who chases the player over the lot when near and wanders to random targets otherwise.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UHarryMotion.h"
 
 #include "facts/Field.h"

@@ -1,4 +1,5 @@
 // Oma on the pavement and Harry's two cars on the road, on fixed routes paced by tick counters.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UOmaHarryMotion.h"
 
 #include "facts/Field.h"

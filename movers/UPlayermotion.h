@@ -1,4 +1,5 @@
 // The driver on foot: fixed field bounds, the hedge with its two gaps, and the exit spot.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Sprite.h"

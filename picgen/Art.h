@@ -1,4 +1,5 @@
 // Pixel art from rows of colour keys, and the exact pixel operations the pictures are built with.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

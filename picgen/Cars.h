@@ -1,4 +1,5 @@
 // The six car models of the slot pictures, seen from directly above, in the four headings.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "facts/Field.h"

@@ -1,4 +1,5 @@
 // The playing field: lot, island, hedges, pavements and road in nine flat colours, its black pixels the walls.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "facts/Field.h"

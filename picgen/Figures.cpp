@@ -1,4 +1,5 @@
 // The figures held in the game window: Harry, Oma, the walker and Harry's cars.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Figures.h"
 
 #include "picgen/Art.h"

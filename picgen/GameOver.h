@@ -1,4 +1,5 @@
 // The game-over picture laid over the whole window: big pixel letters on a dark night sky.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

@@ -1,4 +1,5 @@
 // The game's icon for the desktop and its windows: the player's car on a parking bay, in four sizes.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Icon.h"
 
 #include "picgen/Art.h"

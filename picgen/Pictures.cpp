@@ -1,4 +1,5 @@
 // The list of pictures the build needs, by path below the output folder, and writing them all.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Pictures.h"
 
 #include "picgen/Cars.h"

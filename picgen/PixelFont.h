@@ -1,4 +1,5 @@
 // A tiny bitmap font of our own: 5 by 7 pixel glyphs with two rows below the baseline for descenders.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

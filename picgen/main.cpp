@@ -1,4 +1,5 @@
 // picgen <outdir>: draws the game's pictures and its icon and writes them (BMP, PNG) below <outdir>.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Pictures.h"
 
 #include <QString>

@@ -1,4 +1,5 @@
 // The highscore window's fixed layout.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/FHighscoreDescription.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The highscore window's fixed layout: header, ten rows of labels, the name fields and the OK button.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Description.h"

@@ -1,4 +1,5 @@
 // The table of "highscores.dat": byte layout, Windows-1252 text of the names, the rank of a new result.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 
 #include <QList>

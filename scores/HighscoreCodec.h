@@ -1,5 +1,6 @@
 // The table of "highscores.dat": its byte layout (ten 32-byte records), the Windows-1252 text of the names,
 // and the rule that gives a new result its rank.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "scores/HighscoreEintrag.h"

@@ -1,4 +1,5 @@
 // "highscores.dat" in the working directory: reading, saving without writing through a link, the lock.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreDatei.h"
 
 #include "scores/HighscoreCodec.h"

@@ -1,5 +1,6 @@
 // "highscores.dat" in the working directory: read by its name, saved without ever writing through a link,
 // and the lock under which a game reads the table again and saves it in one go.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>

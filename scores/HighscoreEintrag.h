@@ -1,4 +1,5 @@
 // One entry of the highscore table and one record of "highscores.dat": the codec and the window share it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>

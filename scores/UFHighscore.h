@@ -1,4 +1,5 @@
 // The highscore window: the ten best results, kept in "highscores.dat", and the entry of a new one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "scores/HighscoreCodec.h"

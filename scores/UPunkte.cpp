@@ -1,4 +1,5 @@
 // The score counter shown in the status panel.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/UPunkte.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The level clock, the credits and the game-over picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/UStatusLeiste.h"
 
 #include "facts/Pictures.h"

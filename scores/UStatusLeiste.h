@@ -1,4 +1,5 @@
 // The level clock (three minutes counted down in game ticks), the credits and the game-over picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Label.h"

@@ -1,4 +1,5 @@
 // The program's application object.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Application.h"
 
 #include "toolkit/Error.h"

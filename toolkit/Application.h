@@ -1,5 +1,6 @@
 // The program's application object: crisp pixels on high-density screens, one clear line without a display,
 // the desktop's name and icon for its windows, and SIGTERM or SIGINT ending it like closing the main window.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 // A sunken rectangular frame: shadow on the top and left edges, light on the bottom and right.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Bevel.h"
 
 #include <QPainter>

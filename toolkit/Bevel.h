@@ -1,4 +1,5 @@
 // A sunken rectangular frame.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Item.h"

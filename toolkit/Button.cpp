@@ -1,4 +1,5 @@
 // A push button with a caption and a click event, made when its window first needs it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Button.h"
 
 #include "toolkit/Guarded.h"

@@ -1,5 +1,6 @@
 // A push button with a caption and a click event: a real Qt push button on its window, made when the window
 // first needs it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Font.h"

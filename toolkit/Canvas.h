@@ -1,4 +1,5 @@
 // What a light control needs of the window it lies on: a repaint of the part it covers. Window implements it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QRect>

@@ -1,4 +1,5 @@
 // A window's fixed description: its controls in creation order, which is also their stacking order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Font.h"

@@ -1,4 +1,5 @@
 // Modal boxes and modal windows, and the reporting of errors raised in event handlers.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Dialogs.h"
 
 #include "toolkit/Font.h"

@@ -1,5 +1,6 @@
 // Modal boxes and modal windows, and the reporting of errors raised in event handlers.
 // Tests replace the dialog host to answer the boxes themselves.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Guarded.h"

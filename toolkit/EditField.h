@@ -1,4 +1,5 @@
 // A one-line edit field: a real Qt line edit on its window, made when the window first needs it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Font.h"

@@ -1,4 +1,5 @@
 // The error that toolkit operations raise; its text is shown to the player as it stands.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
 // The face and sizes of the game's texts.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Font.h"
 
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 // The face and sizes of the game's texts: a plain sans-serif face at fixed pixel heights.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFont>

@@ -1,5 +1,6 @@
 // Running an event handler: an error it raises ends the handler and is shown to the player. The window, the
 // timer and the buttons need only these declarations; Dialogs.cpp shows the error, through the dialog host.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
 // A light control that its window paints itself, in creation order.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Item.h"
 
 namespace tk {

@@ -1,4 +1,5 @@
 // A light control that its window paints itself, in creation order: sprites, labels, bevels.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Canvas.h"

@@ -1,4 +1,5 @@
 // A one-line text control that sizes itself to its text.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Label.h"
 
 #include <QFontMetrics>

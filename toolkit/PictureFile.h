@@ -1,4 +1,5 @@
 // Picture files: bitmaps read with their size checked before decoding, decoded once per change of the file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArrayView>

@@ -1,4 +1,5 @@
 // A picture's pixels as 24-bit colours, read straight from the picture's own memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/PixelMap.h"
 
 namespace tk {

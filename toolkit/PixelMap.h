@@ -1,4 +1,5 @@
 // A picture's pixels as 24-bit colours, red in the low byte, read straight from the picture's own memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

@@ -1,4 +1,5 @@
 // Where a top-level window goes on the screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Placement.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // Where a top-level window goes on the screen: at its fixed place, or moved just enough to lie on the screen.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPoint>

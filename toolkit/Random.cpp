@@ -1,4 +1,5 @@
 // The game's one random sequence.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Random.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
 // The game's one random sequence: seeded once from the clock by the game, or with a fixed seed by tests.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // An image control: a picture at a place, fixed-size or sized by its picture, optionally transparent.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Item.h"

@@ -1,4 +1,5 @@
 // A periodic timer on the window's thread, with a precise millisecond interval.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QTimer>

@@ -1,5 +1,6 @@
 // What an edit field or a button needs of the window it lies on: the widget its Qt widget goes on, and the
 // window's making of all its Qt widgets at once. Window implements it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 class QWidget;

@@ -1,4 +1,5 @@
 // A top-level window built from a fixed description, painting its light controls itself.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Window.h"
 
 #include "toolkit/Guarded.h"

@@ -1,6 +1,7 @@
 // A top-level window built from a fixed description. It paints its light controls (sprites, labels,
 // bevels) itself in creation order, repainting only what changed and at most once per frame of its screen;
 // edit fields and buttons are real widgets.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Bevel.h"

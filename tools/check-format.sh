@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every C++ source in the repository is laid out as .clang-format says (clang-format 14, as
 # on Debian 12): lists the files that are not and fails. "tools/check-format.sh --fix" formats them.
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format=${CLANG_FORMAT:-clang-format}

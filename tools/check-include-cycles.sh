@@ -2,6 +2,7 @@
 # Fails when units of the game include each other in a circle (a unit: X.h with X.cpp), e.g. a window
 # that includes its items while an item includes the window. tsort finds the loop and names it.
 # tools/check-include-cycles.sh [source dir]
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 

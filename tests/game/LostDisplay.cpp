@@ -1,6 +1,7 @@
 // Plays the real game in a real window up to the highscore window's name field, as the game's main does,
 // then waits there: check_lost_display.sh takes the X server away at that moment. Prints "Namensfeld"
 // once the name field is shown.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 
 #include "movers/UHarryMotion.h"

@@ -1,4 +1,5 @@
 // A test player for the real game window: finds a way with the game's own movers, then presses the keys.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 
 #include "movers/UAutomotion.h"

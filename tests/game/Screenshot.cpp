@@ -1,4 +1,5 @@
 // Makes the README's screenshot: a game under way in the real window, grabbed under the offscreen platform.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/WorkDir.h"
 

@@ -5,6 +5,7 @@
 //
 //   spiel_soak [--ticks N] [--seed S]        (N from SPIEL_SOAK_TICKS when set, else 100000)
 // With SPIEL_SOAK_TRACE set it also prints resident memory at each game over.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/WorkDir.h"
 

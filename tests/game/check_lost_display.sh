@@ -3,6 +3,7 @@
 # with exit status 1, as Qt ends it, and not crash. Starts an Xvfb of its own, plays the game there with
 # spiel_lost_display up to the name field, then kills that Xvfb. Exits 77 (skipped) where there is no Xvfb.
 # check_lost_display.sh <spiel_lost_display> <the build's picture files>
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 driver=$1

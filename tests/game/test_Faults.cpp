@@ -2,6 +2,7 @@
 // garbage or cut in half in turn, or a size bomb; a picture failing at a later level or at the next car;
 // a read-only working directory (with a writable table, a read-only one, a link); "highscores.dat" being
 // a directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/Bitmaps.h"
 #include "support/Child.h"

@@ -1,4 +1,5 @@
 // The game's start where no window can open: one German line on stderr and exit status 1, never an abort.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>

@@ -1,6 +1,7 @@
 // The whole game in the real window under the offscreen platform: start, a level played through,
 // the next car, game over by a hit and by the end of the time, a result entered and saved, and a second
 // game window beside the live one.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/Frames.h"
 #include "support/WorkDir.h"

@@ -3,6 +3,7 @@
 # checks the tree as the desktop and a software centre read it, starts the installed launcher offscreen
 # with a home of its own and ends it by a signal, then uninstalls.
 # check_install.sh <build dir> <the build's picture files>
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 build=$1

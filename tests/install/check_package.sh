@@ -2,6 +2,7 @@
 # The .deb as a Debian machine takes it: builds it with CPack, then checks its control data (the Qt 6
 # widgets libraries and the font as dependencies) and that everything lies under /usr.
 # check_package.sh <build dir>
+# SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 build=$1

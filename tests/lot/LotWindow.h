@@ -1,4 +1,5 @@
 // Test fixture for lot/: a window with the 28 slot sprites at their places and the car and figure sprites.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "lot/Slots.h"

@@ -1,4 +1,5 @@
 // Tests of TKollision: parking in a free slot, running into a parked car, and the player touching a figure.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lot/UKollision.h"
 
 #include "LotWindow.h"

@@ -1,4 +1,5 @@
 // Tests of TLevelGen: models by row, free slots from the shared random sequence, pictures and visibility.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lot/ULevelGen.h"
 
 #include "LotWindow.h"

@@ -1,4 +1,5 @@
 // Tests of TAutomotion: the all-or-nothing drive and its wall probe, on the real field and on small pictures.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UAutomotion.h"
 
 #include "toolkit/Window.h"

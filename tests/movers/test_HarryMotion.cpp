@@ -1,4 +1,5 @@
 // Tests of THarryMotion: the five-call beat, chase or wander, the drawn targets and the slanted steps.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UHarryMotion.h"
 
 #include "toolkit/Random.h"

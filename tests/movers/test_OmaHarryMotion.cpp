@@ -1,4 +1,5 @@
 // Tests of TOmaHarryMotion: Oma's and the cars' timing, counted call by call, and their edge cases.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UOmaHarryMotion.h"
 
 #include "toolkit/Window.h"

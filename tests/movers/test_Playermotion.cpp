@@ -1,4 +1,5 @@
 // Tests of TPlayermotion: the walker's field bounds, the hedge and its two gaps, the exit spot, its picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UPlayermotion.h"
 
 #include "toolkit/Window.h"

@@ -1,4 +1,5 @@
 // Checks shared by the sprite tests: the transparent background and what may be pure white.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QImage>

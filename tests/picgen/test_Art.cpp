@@ -1,4 +1,5 @@
 // Tests of the pixel-art helpers: drawing from keys, exact quarter turns, palette images.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Art.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Tests of the car pictures: size, white background, the headings as exact turns of one drawing.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Cars.h"
 
 #include "SpriteChecks.h"

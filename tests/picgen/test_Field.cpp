@@ -1,4 +1,5 @@
 // Tests of the generated field: walls pixel for pixel, the nine colours, the painted regions.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Field.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Tests of the figures: sizes, colour depths, white backgrounds, the mirrored second car, the walker's sun.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Figures.h"
 #include "picgen/PlayerCar.h"
 

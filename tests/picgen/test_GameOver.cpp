@@ -1,4 +1,5 @@
 // Tests of the game-over picture: its size, and lettering that stays readable beside the highscore window.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/GameOver.h"
 
 #include <QRect>

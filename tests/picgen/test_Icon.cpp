@@ -1,4 +1,5 @@
 // Tests of the icon: the four sizes enlarged pixel for pixel, transparent only at the rounded corners, the car on it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Art.h"
 #include "picgen/Icon.h"
 #include "picgen/PlayerCar.h"

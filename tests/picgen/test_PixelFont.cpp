@@ -1,4 +1,5 @@
 // Tests of the pixel font: glyphs stay in their cells, text widths, unknown characters.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/PixelFont.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Tests of TFHighscore: its layout, loading and saving "highscores.dat", entering a result, the OK button.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "support/Child.h"

@@ -1,4 +1,5 @@
 // Tests of the highscore file's byte layout and of the Windows-1252 names, in memory.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 
 #include <QtEndian>

@@ -1,5 +1,6 @@
 // Tests of "highscores.dat" on disk as the highscore window saves it at OK: never written through a link,
 // a result saved meanwhile by another game kept, games saving at the same moment all kept, the lock file.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "support/Child.h"

@@ -1,4 +1,5 @@
 // Tests of TPunkte: start score, points for parked cars, the time bonus and its write-back.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/UPunkte.h"
 #include "toolkit/Window.h"
 

@@ -1,4 +1,5 @@
 // Tests of TStatusLeiste: the clock counted call by call, the time-up flag, credits and the game-over picture.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/UStatusLeiste.h"
 #include "support/WorkDir.h"
 #include "toolkit/Error.h"

@@ -1,4 +1,5 @@
 // Bitmap files written byte by byte for the tests.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Bitmaps.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Bitmap files written byte by byte for the tests: every depth, compression and header the reader meets,
 // size bombs and files cut short, each with the colours it must show.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,5 @@
 // Runs the current test again in a child process.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Child.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 // Runs the current test again in a child process: for what a test cannot survive or undo in its own
 // process (being killed in mid-write), or what root is not subject to (a directory it may not write).
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QProcess>

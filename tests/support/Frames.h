@@ -1,4 +1,5 @@
 // Watching a shown window's frames: its paint events counted, and what its screen shows of it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 // Does on purpose what the sanitizers must catch, so the suite proves they are switched on and report:
 //   sanitizer_canary leak | overflow | undefined
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <climits>
 #include <cstdlib>
 #include <cstring>

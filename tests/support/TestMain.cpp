@@ -1,4 +1,5 @@
 // Test entry point: a QApplication on the offscreen platform, then all GoogleTest cases.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <gtest/gtest.h>
 

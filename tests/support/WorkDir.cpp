@@ -1,4 +1,5 @@
 // A temporary working directory holding the game's picture files.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WorkDir.h"
 
 #include <QDebug>

@@ -1,5 +1,6 @@
 // A temporary working directory holding the game's picture files, entered for the lifetime of the object.
 // It goes when the object does, also when a failed test left parts of it read-only or unreadable.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
 // The working directory of the tests: entered while it lives, gone afterwards, whatever a test left in it.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WorkDir.h"
 
 #include <QDir>

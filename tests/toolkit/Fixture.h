@@ -1,4 +1,5 @@
 // Small helpers for toolkit tests: a window from a description, pictures in memory, rendering.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Window.h"

@@ -1,5 +1,6 @@
 // The application object: SIGTERM and SIGINT end the program like closing its main window, and every
 // window carries the embedded icon.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"

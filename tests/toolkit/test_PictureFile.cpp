@@ -1,5 +1,6 @@
 // Picture files: every kind of bitmap shown or refused before decoding, one message per kind of fault,
 // one decoded picture shared by every sprite that shows a file, and a changed file read anew.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "support/Bitmaps.h"
 #include "support/Child.h"

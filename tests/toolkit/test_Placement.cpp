@@ -1,4 +1,5 @@
 // Where a window goes on the screen: its fixed place when it fits, else moved just enough to lie inside.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Placement.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Real windows on small offscreen screens: each opens at its fixed place when it fits, else just inside.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Window.h"
 
 #include <QApplication>

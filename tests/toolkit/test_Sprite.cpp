@@ -1,4 +1,5 @@
 // Sprites: picture files, self-sizing, transparency, pixel reads, drawing clipped to the control.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "support/WorkDir.h"
 #include "toolkit/Error.h"

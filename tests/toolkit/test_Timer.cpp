@@ -1,4 +1,5 @@
 // The timer: interval 0 stops it, real ticks arrive, a failing handler is reported once.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"

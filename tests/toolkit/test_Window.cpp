@@ -1,4 +1,5 @@
 // Windows: stacking in creation order, labels sizing themselves, the key-down event, errors in handlers.
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "support/Frames.h"
 #include "toolkit/Dialogs.h"
