@@ -9,8 +9,8 @@
 namespace bilddateien {
 
 // The models in the game's order (model 1 to 6 of each row); the names are those of the picture files.
-inline constexpr std::array<std::string_view, 6> kCarModels{
-    "audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"};
+inline constexpr std::array<std::string_view, 6> kCarModels{"audi",      "bertone_bella",    "ferrari",
+                                                            "mazda_rx7", "mercedes_a-class", "vw_beetle"};
 // The player's car; the only model that also faces left.
 inline constexpr std::string_view kPlayerModel = kCarModels[0];
 

@@ -56,7 +56,11 @@ constexpr ControlSpec kAboveSlots[] = {
 
 ControlSpec slotControl(const SlotPlace& slot)
 {
-    return {.kind = Kind::Sprite, .name = slot.name, .left = slot.left, .top = slot.top, .width = kSlotSize,
+    return {.kind = Kind::Sprite,
+            .name = slot.name,
+            .left = slot.left,
+            .top = slot.top,
+            .width = kSlotSize,
             .height = kSlotSize,
             .look = kSelfSizingTransparent};
 }

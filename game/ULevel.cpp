@@ -68,8 +68,7 @@ void loslassen(T*& referenz, const std::unique_ptr<T>& halter)
 
 } // namespace
 
-TFSpiel::TFSpiel()
-    : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Intervall)
+TFSpiel::TFSpiel() : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Intervall)
 {
     build(spielControls());
     ISpielfeld = &find<tk::Sprite>("ISpielfeld");
@@ -149,8 +148,9 @@ void TFSpiel::Spielaufbau()
     StatusLeiste = behalten(Eigene_.StatusLeiste, std::make_unique<TStatusLeiste>(*LZeit, *LLeben, *IGameOver));
     Punkte = behalten(Eigene_.Punkte, std::make_unique<TPunkte>(Punktestand, *LPunkte));
     Highscore = behalten(Eigene_.Highscore, std::make_unique<TFHighscore>(this));
-    Playermotion = behalten(Eigene_.Playermotion, std::make_unique<TPlayermotion>(
-                                                      spielfeld::kWalkerStart.left, spielfeld::kWalkerStart.top, *IPlayer));
+    Playermotion =
+        behalten(Eigene_.Playermotion,
+                 std::make_unique<TPlayermotion>(spielfeld::kWalkerStart.left, spielfeld::kWalkerStart.top, *IPlayer));
     neues_auto();
 }
 
@@ -173,8 +173,8 @@ void TFSpiel::neues_auto()
 bool TFSpiel::Bereit() const
 {
     // Only a first set-up that failed part-way leaves objects missing; keys and ticks leave them alone then.
-    return Automotion && HarryMotion && OmaHarryMotion && Kollision && StatusLeiste && Punkte && Highscore &&
-           Playermotion;
+    return Automotion && HarryMotion && OmaHarryMotion && Kollision && StatusLeiste && Punkte && Highscore
+           && Playermotion;
 }
 
 void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
@@ -282,10 +282,10 @@ void TFSpiel::Timer1Timer(QObject* /*Sender*/)
         vorbei = true;
         Spielende();
     }
-    const bool getroffen = Kollision->Unfall(
-        x, y, HarryMotion->GetX(), HarryMotion->GetY(), OmaHarryMotion->GetOmaX(), OmaHarryMotion->GetOmaY(),
-        OmaHarryMotion->GetHarrysAutoX(), OmaHarryMotion->GetHarrysAutoY(), OmaHarryMotion->GetHarrysAuto2X(),
-        OmaHarryMotion->GetHarrysAuto2Y());
+    const bool getroffen =
+        Kollision->Unfall(x, y, HarryMotion->GetX(), HarryMotion->GetY(), OmaHarryMotion->GetOmaX(),
+                          OmaHarryMotion->GetOmaY(), OmaHarryMotion->GetHarrysAutoX(), OmaHarryMotion->GetHarrysAutoY(),
+                          OmaHarryMotion->GetHarrysAuto2X(), OmaHarryMotion->GetHarrysAuto2Y());
     if (getroffen && !vorbei)
         Spielende();
 }

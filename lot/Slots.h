@@ -23,12 +23,12 @@ inline constexpr int kLastSlot = 29;
 inline constexpr int kSlotCount = kLastSlot - kFirstSlot + 1;
 
 inline constexpr std::array<SlotPlace, kSlotCount> kSlots{{
-    {2, "Image2", 8, 16, 'O'},     {3, "Image3", 48, 16, 'O'},    {4, "Image4", 96, 16, 'O'},
-    {5, "Image5", 136, 16, 'O'},   {6, "Image6", 184, 16, 'O'},   {7, "Image7", 224, 16, 'O'},
-    {8, "Image8", 272, 16, 'O'},   {9, "Image9", 320, 16, 'O'},   {10, "Image10", 360, 16, 'O'},
-    {11, "Image11", 408, 16, 'O'}, {12, "Image12", 456, 16, 'O'}, {13, "Image13", 496, 16, 'O'},
-    {14, "Image14", 536, 16, 'O'}, {15, "Image15", 584, 16, 'O'}, {16, "Image16", 8, 256, 'U'},
-    {17, "Image17", 48, 256, 'U'}, {18, "Image18", 88, 256, 'U'}, {19, "Image19", 184, 256, 'U'},
+    {2, "Image2", 8, 16, 'O'},      {3, "Image3", 48, 16, 'O'},     {4, "Image4", 96, 16, 'O'},
+    {5, "Image5", 136, 16, 'O'},    {6, "Image6", 184, 16, 'O'},    {7, "Image7", 224, 16, 'O'},
+    {8, "Image8", 272, 16, 'O'},    {9, "Image9", 320, 16, 'O'},    {10, "Image10", 360, 16, 'O'},
+    {11, "Image11", 408, 16, 'O'},  {12, "Image12", 456, 16, 'O'},  {13, "Image13", 496, 16, 'O'},
+    {14, "Image14", 536, 16, 'O'},  {15, "Image15", 584, 16, 'O'},  {16, "Image16", 8, 256, 'U'},
+    {17, "Image17", 48, 256, 'U'},  {18, "Image18", 88, 256, 'U'},  {19, "Image19", 184, 256, 'U'},
     {20, "Image20", 224, 256, 'U'}, {21, "Image21", 272, 256, 'U'}, {22, "Image22", 320, 256, 'U'},
     {23, "Image23", 360, 256, 'U'}, {24, "Image24", 408, 256, 'U'}, {25, "Image25", 448, 256, 'U'},
     {26, "Image26", 600, 272, 'R'}, {27, "Image27", 600, 224, 'R'}, {28, "Image28", 600, 176, 'R'},

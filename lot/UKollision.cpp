@@ -24,8 +24,7 @@ bool touches(int X, int Y, int m, const tk::Sprite& figure, int FX, int FY)
 TKollision::TKollision(tk::Sprite& Auto, tk::Sprite& Harry, tk::Sprite& Oma, tk::Sprite& HarrysAuto,
                        tk::Sprite& HarrysAuto2)
     : AutoBild(&Auto), HarryBild(&Harry), OmaBild(&Oma), HarrysAutoBild(&HarrysAuto), HarrysAuto2Bild(&HarrysAuto2)
-{
-}
+{}
 
 int TKollision::Rand() const { return AutoBild->width() / 2 - 5; }
 
@@ -51,8 +50,8 @@ bool TKollision::Parken(int X, int Y, const TSlotSprites& Bilder, bool& Crash)
     return parked;
 }
 
-bool TKollision::Unfall(int X, int Y, int HarryX, int HarryY, int OmaX, int OmaY, int HarrysAutoX,
-                        int HarrysAutoY, int HarrysAuto2X, int HarrysAuto2Y) const
+bool TKollision::Unfall(int X, int Y, int HarryX, int HarryY, int OmaX, int OmaY, int HarrysAutoX, int HarrysAutoY,
+                        int HarrysAuto2X, int HarrysAuto2Y) const
 {
     const int m = Rand();
     return touches(X, Y, m, *HarryBild, HarryX, HarryY) || touches(X, Y, m, *OmaBild, OmaX, OmaY)

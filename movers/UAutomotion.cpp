@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int Groesse = spielfeld::kFigureSize; // the car's box
-constexpr int Einzug = 2;   // the probe lines run this far inside the box's sides
+constexpr int Einzug = 2;                       // the probe lines run this far inside the box's sides
 
 // Upper case for the ASCII letters only, whatever the locale.
 char Gross(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -50,14 +50,9 @@ bool TAutomotion::Weg_frei(char Richtung, int AX, int AY, int s) const
     case 'R': // offset 0 is the column just beyond the car's last
         p = {EckenX[1], EckenY[1] + Einzug, EckenX[2], EckenY[2] - Einzug, 1, 0};
         break;
-    case 'O':
-        p = {EckenX[0] + Einzug, EckenY[0], EckenX[1] - Einzug, EckenY[1], 0, -1};
-        break;
-    case 'U':
-        p = {EckenX[3] + Einzug, EckenY[3], EckenX[2] - Einzug, EckenY[2], 0, 1};
-        break;
-    default:
-        return true; // no direction: nothing to test
+    case 'O': p = {EckenX[0] + Einzug, EckenY[0], EckenX[1] - Einzug, EckenY[1], 0, -1}; break;
+    case 'U': p = {EckenX[3] + Einzug, EckenY[3], EckenX[2] - Einzug, EckenY[2], 0, 1}; break;
+    default: return true; // no direction: nothing to test
     }
 
     const tk::PixelMap& Feld = *Pixel;

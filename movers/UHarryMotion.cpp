@@ -9,22 +9,23 @@
 
 namespace {
 
-constexpr int JederFuenfte = 5;     // Harry acts on every fifth call
-constexpr double Fangweite = 100;   // chased only when nearer than this
-constexpr int FangGrenzeY = 305;    // and with a top no lower than this (not below the hedge's top)
-constexpr int FensterX = 200;       // half width of the window a wander target x is drawn from
-constexpr int FensterY = 100;       // half height of the window for y
+constexpr int JederFuenfte = 5;   // Harry acts on every fifth call
+constexpr double Fangweite = 100; // chased only when nearer than this
+constexpr int FangGrenzeY = 305;  // and with a top no lower than this (not below the hedge's top)
+constexpr int FensterX = 200;     // half width of the window a wander target x is drawn from
+constexpr int FensterY = 100;     // half height of the window for y
 constexpr int Groesse = spielfeld::kFigureSize;
 
 // Wander targets keep Harry's picture inside x 0..640 and above row 300 (the hedge's top row is 304), so a
 // window that would reach past either edge is pushed back inside.
 constexpr int ZielRechts = spielfeld::kWidth;
 constexpr int ZielUnten = 300;
-constexpr int FensterPasstRechts = ZielRechts - FensterX;            // Harry's right edge left of this: centred
+constexpr int FensterPasstRechts = ZielRechts - FensterX;              // Harry's right edge left of this: centred
 constexpr int FensterGanzRechts = ZielRechts - Groesse - 2 * FensterX; // else the window's left edge
-constexpr int FensterPasstUnten = ZielUnten - FensterY;              // Harry's bottom edge at or above this: centred
+constexpr int FensterPasstUnten = ZielUnten - FensterY;                // Harry's bottom edge at or above this: centred
 constexpr int FensterGanzUnten = ZielUnten - Groesse - 2 * FensterY;   // else the window's top edge
-static_assert(FensterPasstRechts == 440 && FensterGanzRechts == 210 && FensterPasstUnten == 200 && FensterGanzUnten == 70);
+static_assert(FensterPasstRechts == 440 && FensterGanzRechts == 210 && FensterPasstUnten == 200
+              && FensterGanzUnten == 70);
 
 // To the nearest integer, halves to the even neighbour, independent of the FPU's rounding mode.
 int Runden(double v)

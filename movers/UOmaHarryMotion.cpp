@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr int Bewegen = 10;    // the counter value at which a figure moves
-constexpr int Pause = 11;      // the counter value that starts the pause after a pass
-constexpr int Neustart = 500;  // the counter value that starts a new wait at 1
+constexpr int Bewegen = 10;   // the counter value at which a figure moves
+constexpr int Pause = 11;     // the counter value that starts the pause after a pass
+constexpr int Neustart = 500; // the counter value that starts a new wait at 1
 
 constexpr int OmaSchritt = 5;
-constexpr int OmaEnde = 64;    // at or left of this Oma's pass is over
+constexpr int OmaEnde = 64; // at or left of this Oma's pass is over
 constexpr int OmaStart = spielfeld::kOmaStart.left;
 constexpr int Auto1Start = spielfeld::kHarrysCarStart.left;
 

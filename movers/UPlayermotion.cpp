@@ -99,8 +99,7 @@ void TPlayermotion::Gehen(char Richtung, int s)
             Y = neuY;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     Bild->setTop(Y);
     Bild->setLeft(X);

@@ -20,7 +20,7 @@ QRgb inkOf(char key, std::span<const Ink> inks)
     return it->colour;
 }
 
-}  // namespace
+} // namespace
 
 QImage fromArt(std::span<const std::string_view> rows, std::span<const Ink> inks, bool mirrored)
 {
@@ -71,4 +71,4 @@ QImage toIndexed8(const QImage& image)
     return indexed;
 }
 
-}  // namespace picgen
+} // namespace picgen

@@ -28,4 +28,4 @@ QImage turnedClockwise(const QImage& image);
 // 256 entries black and unused.
 QImage toIndexed8(const QImage& image);
 
-}  // namespace picgen
+} // namespace picgen

@@ -20,8 +20,8 @@ constexpr Ink kTailLamp{'T', qRgb(196, 24, 24)};
 constexpr Ink kTyre{'W', qRgb(22, 22, 22)};
 
 struct Model {
-    std::array<Ink, 4> body;                 // B, H, D, S
-    std::array<std::string_view, 30> left;   // left halves (15 columns), nose at the top
+    std::array<Ink, 4> body;               // B, H, D, S
+    std::array<std::string_view, 30> left; // left halves (15 columns), nose at the top
 };
 
 // Laid out by hand, as a picture or a table: the formatter leaves it alone.
@@ -224,22 +224,25 @@ constexpr std::array<Model, 6> kModels{{
 
 QImage facingUp(const Model& model)
 {
-    const std::array inks{kOutline, kGlass, kGlassShine, kLamp, kTailLamp, kTyre,
-                          model.body[0], model.body[1], model.body[2], model.body[3]};
+    const std::array inks{kOutline, kGlass,        kGlassShine,   kLamp,         kTailLamp,
+                          kTyre,    model.body[0], model.body[1], model.body[2], model.body[3]};
     return fromArt(model.left, inks, true);
 }
 
-}  // namespace
+} // namespace
 
 QImage drawCar(std::size_t model, Heading heading)
 {
     if (model >= kModels.size())
         throw std::out_of_range("no such car model");
     QImage image = facingUp(kModels[model]);
-    const int quarterTurns = heading == Heading::Up ? 0 : heading == Heading::Right ? 1 : heading == Heading::Down ? 2 : 3;
+    const int quarterTurns = heading == Heading::Up      ? 0
+                             : heading == Heading::Right ? 1
+                             : heading == Heading::Down  ? 2
+                                                         : 3;
     for (int turn = 0; turn < quarterTurns; ++turn)
         image = turnedClockwise(image);
     return image;
 }
 
-}  // namespace picgen
+} // namespace picgen

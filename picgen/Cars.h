@@ -25,4 +25,4 @@ constexpr QRgb kHeadlamp = qRgb(255, 244, 176);
 // the one drawing facing up turned by quarter turns.
 QImage drawCar(std::size_t model, Heading heading);
 
-}  // namespace picgen
+} // namespace picgen

@@ -61,7 +61,7 @@ constexpr auto kLaneDashes = every<23>(2, 28);
 
 // Two staggered rows of eight, a little irregular.
 constexpr std::array kTreetops{
-    Crown{74, 121}, Crown{99, 162},  Crown{125, 119}, Crown{149, 160}, Crown{174, 122}, Crown{200, 163},
+    Crown{74, 121},  Crown{99, 162},  Crown{125, 119}, Crown{149, 160}, Crown{174, 122}, Crown{200, 163},
     Crown{224, 120}, Crown{249, 161}, Crown{275, 121}, Crown{299, 163}, Crown{324, 119}, Crown{350, 161},
     Crown{374, 122}, Crown{399, 162}, Crown{425, 120}, Crown{449, 160},
 };
@@ -75,45 +75,46 @@ constexpr std::array kRightBushes{Crown{552, 314}, Crown{588, 314}, Crown{625, 3
 
 constexpr std::array kSteps{
     Step{kLightGrey, {0, 639, 0, 479}},
-    Step{kSlate, {2, 622, 2, 57}},                          // top row of bays
+    Step{kSlate, {2, 622, 2, 57}}, // top row of bays
     Step{kWhite, {0, 1, 2, 57}, kTopDividers},
-    Step{kDarkGreen, {64, 483, 111, 195}, {}, {}, kTreetops, true},  // island
-    Step{kSlate, {581, 637, 123, 306}},                     // right column of bays
+    Step{kDarkGreen, {64, 483, 111, 195}, {}, {}, kTreetops, true}, // island
+    Step{kSlate, {581, 637, 123, 306}},                             // right column of bays
     Step{kWhite, {581, 637, 0, 1}, {}, kRightColumnLines},
-    Step{kSlate, {2, 132, 243, 303}},                       // middle row, left of the walkway
-    Step{kSlate, {175, 487, 243, 303}},                     // middle row, right of the walkway
+    Step{kSlate, {2, 132, 243, 303}},   // middle row, left of the walkway
+    Step{kSlate, {175, 487, 243, 303}}, // middle row, right of the walkway
     Step{kWhite, {0, 1, 243, 303}, kMiddleDividers},
-    Step{kDarkGreen, {2, 487, 306, 343}, {}, {}, kLeftBushes},  // left hedge
-    Step{kWhite, {140, 168, 306, 343}},                     // zebra crossing
-    Step{kDarkGreen, {548, 637, 309, 343}, {}, {}, kRightBushes},  // right hedge
-    Step{kWhite, {2, 62, 346, 383}},                        // exit box
-    Step{kMidGrey, {65, 487, 346, 383}},                    // left pavement
-    Step{kWhite, {0, 4, 346, 383}, kCrossingStripes},       // pavement crossing
-    Step{kMidGrey, {548, 637, 346, 382}},                   // right pavement
-    Step{kWhite, {0, 19, 416, 417}, kLaneDashes},           // lane marking
-    Step{kMidGrey, {2, 637, 451, 477}},                     // bottom band
+    Step{kDarkGreen, {2, 487, 306, 343}, {}, {}, kLeftBushes},    // left hedge
+    Step{kWhite, {140, 168, 306, 343}},                           // zebra crossing
+    Step{kDarkGreen, {548, 637, 309, 343}, {}, {}, kRightBushes}, // right hedge
+    Step{kWhite, {2, 62, 346, 383}},                              // exit box
+    Step{kMidGrey, {65, 487, 346, 383}},                          // left pavement
+    Step{kWhite, {0, 4, 346, 383}, kCrossingStripes},             // pavement crossing
+    Step{kMidGrey, {548, 637, 346, 382}},                         // right pavement
+    Step{kWhite, {0, 19, 416, 417}, kLaneDashes},                 // lane marking
+    Step{kMidGrey, {2, 637, 451, 477}},                           // bottom band
 };
 
 constexpr std::array<Box, 25> kWalls{{
-    {0, 639, 0, 1},        // frame
+    {0, 639, 0, 1}, // frame
     {0, 639, 478, 479},
     {0, 1, 0, 479},
     {638, 639, 0, 479},
-    {62, 485, 109, 110},   // island outline
+    {62, 485, 109, 110}, // island outline
     {62, 485, 196, 197},
     {62, 63, 109, 197},
     {484, 485, 109, 197},
-    {0, 489, 304, 305},    // left hedge and left pavement
+    {0, 489, 304, 305}, // left hedge and left
+                        // pavement
     {0, 489, 344, 345},
     {0, 489, 384, 385},
     {488, 489, 304, 385},
-    {63, 64, 344, 385},    // right side of the exit box
-    {546, 639, 307, 308},  // right hedge and right pavement, one row higher at the bottom
+    {63, 64, 344, 385},   // right side of the exit box
+    {546, 639, 307, 308}, // right hedge and right pavement, one row higher at the bottom
     {546, 639, 344, 345},
     {546, 639, 383, 384},
     {546, 547, 307, 384},
-    {0, 639, 449, 450},    // kerb above the bottom band
-    {140, 168, 310, 310},  // zebra lines
+    {0, 639, 449, 450},   // kerb above the bottom band
+    {140, 168, 310, 310}, // zebra lines
     {140, 168, 315, 315},
     {140, 168, 320, 320},
     {140, 168, 325, 325},
@@ -150,10 +151,7 @@ void fill(QImage& image, const Box& box, QRgb colour)
             image.setPixel(x, y, colour);
 }
 
-bool inside(const Box& box, int x, int y)
-{
-    return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
-}
+bool inside(const Box& box, int x, int y) { return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1; }
 
 // Squared distance from the crown's centre in half pixels; the crown is the disc up to 24 half pixels.
 int halfDistance2(const Crown& crown, int x, int y, int shift = 0)
@@ -212,7 +210,7 @@ void paint(QImage& image, const Step& step, Speckles& random)
         speckle(image, step.box, crown, step.fruit, random);
 }
 
-}  // namespace
+} // namespace
 
 QImage drawField()
 {
@@ -227,4 +225,4 @@ QImage drawField()
     return image;
 }
 
-}  // namespace picgen
+} // namespace picgen

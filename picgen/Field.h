@@ -14,4 +14,4 @@ constexpr int kFieldHeight = spielfeld::kHeight;
 // The 640 by 480 field, the same pixels on every machine.
 QImage drawField();
 
-}  // namespace picgen
+} // namespace picgen

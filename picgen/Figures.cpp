@@ -174,22 +174,13 @@ constexpr std::array<std::string_view, 20> kHarrysCar{
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
-QImage drawHarry()
-{
-    return fromArt(kHarry, kHarryInks);
-}
+QImage drawHarry() { return fromArt(kHarry, kHarryInks); }
 
-QImage drawOma()
-{
-    return fromArt(kOma, kOmaInks);
-}
+QImage drawOma() { return fromArt(kOma, kOmaInks); }
 
-QImage drawWalker()
-{
-    return fromArt(kWalker, kWalkerInks);
-}
+QImage drawWalker() { return fromArt(kWalker, kWalkerInks); }
 
 QImage drawHarrysCar(bool mirrored)
 {
@@ -197,4 +188,4 @@ QImage drawHarrysCar(bool mirrored)
     return toIndexed8(mirrored ? car.mirrored(true, false) : car);
 }
 
-}  // namespace picgen
+} // namespace picgen

@@ -16,4 +16,4 @@ QImage drawWalker();
 // it nose to the right, as the second car.
 QImage drawHarrysCar(bool mirrored);
 
-}  // namespace picgen
+} // namespace picgen

@@ -15,13 +15,13 @@ namespace {
 // and the line of text below them the same way.
 struct Words {
     std::string_view left, right;
-    int block;  // screen pixels per font pixel
+    int block; // screen pixels per font pixel
     int top;
 };
 constexpr Words kTitle{"GAME", "OVER", 7, 200};
 constexpr Words kSubtitle{"Das Spiel", "ist aus", 3, 280};
-constexpr int kLeftCentre = 101;   // of the free band x 0..201
-constexpr int kRightCentre = 680;  // of the free band x 561..800
+constexpr int kLeftCentre = 101;  // of the free band x 0..201
+constexpr int kRightCentre = 680; // of the free band x 561..800
 constexpr int kShadow = 4;
 constexpr QRgb kSubtitleColour = qRgb(196, 186, 236);
 
@@ -57,10 +57,7 @@ void bevelBlock(QImage& image, int left, int top, int size, QRgb colour)
 }
 
 // The left of a word of the given block size centred on x.
-int centredLeft(std::string_view word, int block, int centre)
-{
-    return centre - textWidth(word) * block / 2;
-}
+int centredLeft(std::string_view word, int block, int centre) { return centre - textWidth(word) * block / 2; }
 
 // The title's letters with their shadow, yellow at the top through red at the baseline.
 void drawTitleWord(QImage& image, std::string_view word, int centre)
@@ -77,9 +74,7 @@ void drawSubtitleWords(QImage& image, std::string_view words, int centre)
 {
     const int left = centredLeft(words, kSubtitle.block, centre);
     const int b = kSubtitle.block;
-    forEachDot(words, [&](int x, int y) {
-        fillBlock(image, left + x * b, kSubtitle.top + y * b, b, kSubtitleColour);
-    });
+    forEachDot(words, [&](int x, int y) { fillBlock(image, left + x * b, kSubtitle.top + y * b, b, kSubtitleColour); });
 }
 
 void sky(QImage& image)
@@ -88,14 +83,14 @@ void sky(QImage& image)
     constexpr QRgb bottom = qRgb(54, 18, 60);
     for (int y = 0; y < image.height(); ++y) {
         QRgb colour = mix(top, bottom, y, image.height() - 1);
-        if (y % 3 == 2)  // faint scan lines
+        if (y % 3 == 2) // faint scan lines
             colour = mix(colour, qRgb(0, 0, 0), 1, 4);
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, colour);
     }
 }
 
-}  // namespace
+} // namespace
 
 QImage drawGameOver()
 {
@@ -108,4 +103,4 @@ QImage drawGameOver()
     return image;
 }
 
-}  // namespace picgen
+} // namespace picgen

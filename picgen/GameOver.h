@@ -11,4 +11,4 @@ constexpr int kGameOverHeight = 537;
 
 QImage drawGameOver();
 
-}  // namespace picgen
+} // namespace picgen

@@ -26,14 +26,14 @@ QImage drawBay()
     const auto inside = [](int x, int y) {
         const int dx = std::min(x, kBase - 1 - x);
         const int dy = std::min(y, kBase - 1 - y);
-        return dx + dy >= 2;  // cuts a corner of three pixels
+        return dx + dy >= 2; // cuts a corner of three pixels
     };
     for (int y = 0; y < kBase; ++y) {
         for (int x = 0; x < kBase; ++x) {
             if (!inside(x, y))
                 continue;
-            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)
-                || x == 0 || y == 0 || x == kBase - 1 || y == kBase - 1;
+            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1) || x == 0
+                              || y == 0 || x == kBase - 1 || y == kBase - 1;
             const bool line = (x == 3 && y >= 3 && y <= 28) || (y == 28 && x >= 3 && x <= 28);
             image.setPixel(x, y, edge ? kEdge : line ? kBayLine : kAsphalt);
         }
@@ -41,7 +41,7 @@ QImage drawBay()
     return image;
 }
 
-}  // namespace
+} // namespace
 
 QImage drawIcon(int size)
 {
@@ -58,4 +58,4 @@ QImage drawIcon(int size)
     return icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-}  // namespace picgen
+} // namespace picgen

@@ -14,4 +14,4 @@ inline constexpr std::array kIconSizes{32, 64, 128, 256};
 // alpha channel: transparent around the bay.
 QImage drawIcon(int size);
 
-}  // namespace picgen
+} // namespace picgen

@@ -35,7 +35,7 @@ QString carPath(const CarFile& file, std::size_t model)
     return QStringLiteral("files/") + QString::fromStdString(bilddateien::carFile(file.letter, kCarModels[model]));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Picture> drawAll()
 {
@@ -71,4 +71,4 @@ QStringList writeAll(const QString& outdir)
     return failed;
 }
 
-}  // namespace picgen
+} // namespace picgen

@@ -10,7 +10,7 @@
 namespace picgen {
 
 struct Picture {
-    QString path;   // relative to the output folder
+    QString path; // relative to the output folder
     QImage image;
 };
 
@@ -22,4 +22,4 @@ std::vector<Picture> drawAll();
 // Returns the paths that could not be written; empty on success.
 QStringList writeAll(const QString& outdir);
 
-}  // namespace picgen
+} // namespace picgen

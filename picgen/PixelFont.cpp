@@ -51,12 +51,9 @@ const Glyph& glyphOf(char character)
     return *it;
 }
 
-}  // namespace
+} // namespace
 
-int textWidth(std::string_view text)
-{
-    return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - 1;
-}
+int textWidth(std::string_view text) { return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - 1; }
 
 void forEachDot(std::string_view text, const std::function<void(int x, int y)>& dot)
 {
@@ -75,4 +72,4 @@ void drawText(QImage& image, int left, int top, std::string_view text, QRgb colo
     forEachDot(text, [&](int x, int y) { image.setPixel(left + x, top + y, colour); });
 }
 
-}  // namespace picgen
+} // namespace picgen

@@ -9,8 +9,8 @@
 namespace picgen {
 
 constexpr int kGlyphWidth = 5;
-constexpr int kGlyphHeight = 9;    // 7 rows down to the baseline, 2 rows of descenders
-constexpr int kGlyphAdvance = 6;   // glyph width plus one column of space
+constexpr int kGlyphHeight = 9;  // 7 rows down to the baseline, 2 rows of descenders
+constexpr int kGlyphAdvance = 6; // glyph width plus one column of space
 
 // Width in font pixels of `text` set on one line.
 int textWidth(std::string_view text);
@@ -22,4 +22,4 @@ void forEachDot(std::string_view text, const std::function<void(int x, int y)>& 
 // Draws `text` one pixel per font pixel with its top-left at (left, top).
 void drawText(QImage& image, int left, int top, std::string_view text, QRgb colour);
 
-}  // namespace picgen
+} // namespace picgen

@@ -61,22 +61,19 @@ QRgb colourAt(int along, int across)
             continue;
         QRgb colour = side <= section.innerHalf ? section.inner : section.outer;
         if (colour == kGlass && side > 6)
-            colour = kBody;  // the cabin is narrower than the body
+            colour = kBody; // the cabin is narrower than the body
         if (colour == kBody && side >= 6)
             colour = across < 0 ? kLit : kShade;
         if (colour == kBody && along >= -6 && along <= 4 && side <= 3)
-            colour = kLit;  // the roof catches the light
+            colour = kLit; // the roof catches the light
         return colour;
     }
     return kBackground;
 }
 
-QRgb colourOfPixel(int x, int y)
-{
-    return colourAt(x - y, x + y - 29);
-}
+QRgb colourOfPixel(int x, int y) { return colourAt(x - y, x + y - 29); }
 
-}  // namespace
+} // namespace
 
 QImage drawPlayerCar()
 {
@@ -85,7 +82,7 @@ QImage drawPlayerCar()
         for (int x = 0; x < image.width(); ++x) {
             QRgb colour = colourOfPixel(x, y);
             const bool atEdge = colourOfPixel(x - 1, y) == kBackground || colourOfPixel(x + 1, y) == kBackground
-                || colourOfPixel(x, y - 1) == kBackground || colourOfPixel(x, y + 1) == kBackground;
+                                || colourOfPixel(x, y - 1) == kBackground || colourOfPixel(x, y + 1) == kBackground;
             if (colour != kBackground && colour != kTyre && atEdge)
                 colour = kOutline;
             image.setPixel(x, y, colour);
@@ -94,4 +91,4 @@ QImage drawPlayerCar()
     return toIndexed8(image);
 }
 
-}  // namespace picgen
+} // namespace picgen

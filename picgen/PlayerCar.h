@@ -9,4 +9,4 @@ namespace picgen {
 // 30 by 30, 8-bit palette, nose to the upper right.
 QImage drawPlayerCar();
 
-}  // namespace picgen
+} // namespace picgen

@@ -43,8 +43,14 @@ constexpr ControlSpec scoreLabel(int platz) { return zeilenLabel(zeile(platz).sc
 // Hidden until a new result lands in its row; the last row's field is only 16 pixels high.
 constexpr ControlSpec nameEdit(int platz)
 {
-    return {.kind = Kind::Edit, .name = zeile(platz).edit, .left = kEditLeft, .top = zeileTop(platz), .width = 65,
-            .height = platz == 10 ? 16 : 21, .visible = false, .font = kFeld};
+    return {.kind = Kind::Edit,
+            .name = zeile(platz).edit,
+            .left = kEditLeft,
+            .top = zeileTop(platz),
+            .width = 65,
+            .height = platz == 10 ? 16 : 21,
+            .visible = false,
+            .font = kFeld};
 }
 
 // The layout's own creation order, which within a column is not rank order.

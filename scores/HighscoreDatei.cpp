@@ -71,11 +71,11 @@ bool imOrtSchreiben(QByteArrayView bytes)
         return false;
     Fd datei(::open(kHighscoreDatei, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat offen {};
-    if (datei.get() < 0 || ::fstat(datei.get(), &offen) != 0 || !S_ISREG(offen.st_mode) ||
-        offen.st_ino != vorher.st_ino || offen.st_dev != vorher.st_dev)
+    if (datei.get() < 0 || ::fstat(datei.get(), &offen) != 0 || !S_ISREG(offen.st_mode) || offen.st_ino != vorher.st_ino
+        || offen.st_dev != vorher.st_dev)
         return false;
-    const bool ok = allesSchreiben(datei.get(), bytes) && ::ftruncate(datei.get(), bytes.size()) == 0 &&
-                    ::fsync(datei.get()) == 0;
+    const bool ok =
+        allesSchreiben(datei.get(), bytes) && ::ftruncate(datei.get(), bytes.size()) == 0 && ::fsync(datei.get()) == 0;
     return datei.close() && ok;
 }
 

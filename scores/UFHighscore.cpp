@@ -21,8 +21,7 @@ THighscoreTabelle standardTabelle()
 
 } // namespace
 
-TFHighscore::TFHighscore(QWidget* Owner)
-    : tk::Window(highscoreFrame(), Owner)
+TFHighscore::TFHighscore(QWidget* Owner) : tk::Window(highscoreFrame(), Owner)
 {
     build(highscoreControls());
     LPlatz = &find<tk::Label>("LPlatz");
@@ -105,10 +104,7 @@ void TFHighscore::Score_Laden()
         decodeHighscores(*bytes, Eintraege);
 }
 
-void TFHighscore::Score_Speichern()
-{
-    schreibeHighscoreDatei(encodeHighscores(Eintraege));
-}
+void TFHighscore::Score_Speichern() { schreibeHighscoreDatei(encodeHighscores(Eintraege)); }
 
 void TFHighscore::Labels_schreiben()
 {

@@ -8,10 +8,7 @@ constexpr int kPunkteProAuto = 10;
 
 } // namespace
 
-TPunkte::TPunkte(int Start, tk::Label& Label)
-{
-    Create(Start, Label);
-}
+TPunkte::TPunkte(int Start, tk::Label& Label) { Create(Start, Label); }
 
 void TPunkte::Create(int Start, tk::Label& Label)
 {
@@ -33,7 +30,4 @@ void TPunkte::Zeitbonus(int Minuten, int Sekunden, int& Punktestand)
     Punktestand = Stand;
 }
 
-void TPunkte::zeigen()
-{
-    PunkteLabel->setText(QString::number(Stand));
-}
+void TPunkte::zeigen() { PunkteLabel->setText(QString::number(Stand)); }

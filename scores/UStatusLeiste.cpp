@@ -11,10 +11,7 @@ constexpr int kStartMinuten = 3;
 
 } // namespace
 
-TStatusLeiste::TStatusLeiste(tk::Label& Zeit, tk::Label& Credit, tk::Sprite& Bild)
-{
-    Create(Zeit, Credit, Bild);
-}
+TStatusLeiste::TStatusLeiste(tk::Label& Zeit, tk::Label& Credit, tk::Sprite& Bild) { Create(Zeit, Credit, Bild); }
 
 void TStatusLeiste::Create(tk::Label& Zeit, tk::Label& Credit, tk::Sprite& Bild)
 {
@@ -58,7 +55,4 @@ bool TStatusLeiste::Zeit_um()
     return um;
 }
 
-void TStatusLeiste::Credit_weg()
-{
-    GameOverBild->loadPicture(QLatin1String(bilddateien::kGameOverFile));
-}
+void TStatusLeiste::Credit_weg() { GameOverBild->loadPicture(QLatin1String(bilddateien::kGameOverFile)); }

@@ -63,10 +63,9 @@ QString noDisplayReached()
 void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const QString why = text.contains(QLatin1String("platform plugin")) ? noDisplayReached()
-                            : text.contains(QLatin1String("Too many open files"))
-                                ? Application::fewDescriptors()
-                                : text;
+        const QString why = text.contains(QLatin1String("platform plugin"))       ? noDisplayReached()
+                            : text.contains(QLatin1String("Too many open files")) ? Application::fewDescriptors()
+                                                                                  : text;
         std::fprintf(stderr, "%s: %s\n", programName, qPrintable(why));
         std::fflush(stderr);
         std::_Exit(1);
@@ -154,8 +153,9 @@ Application::Application(int& argc, char** argv)
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
-        throw Error(errno == EMFILE || errno == ENFILE ? fewDescriptors()
-                                                       : QStringLiteral("Das Spiel kann seine Signale nicht empfangen."));
+        throw Error(errno == EMFILE || errno == ENFILE
+                        ? fewDescriptors()
+                        : QStringLiteral("Das Spiel kann seine Signale nicht empfangen."));
     signals_ = std::make_unique<QSocketNotifier>(signalSocket[1], QSocketNotifier::Read);
     QObject::connect(signals_.get(), &QSocketNotifier::activated, [this] { endOnSignal(); });
     struct sigaction action {};

@@ -4,10 +4,7 @@
 
 namespace tk {
 
-Item::Item(Canvas& owner, QRect geometry, bool visible)
-    : owner_(owner), geometry_(geometry), visible_(visible)
-{
-}
+Item::Item(Canvas& owner, QRect geometry, bool visible) : owner_(owner), geometry_(geometry), visible_(visible) {}
 
 void Item::setVisible(bool visible)
 {

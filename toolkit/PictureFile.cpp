@@ -26,7 +26,17 @@ constexpr std::size_t kKeptPictures = 32;
 constexpr std::int64_t kKeptBytes = 64 * 1024 * 1024;
 
 // Why a picture file cannot be loaded, in the words of the error box.
-enum class Why { Missing, NotPlain, NotAllowed, LinkToNothing, LinkInCircle, NoBitmap, TooLarge, NoFilesLeft, Unreadable };
+enum class Why {
+    Missing,
+    NotPlain,
+    NotAllowed,
+    LinkToNothing,
+    LinkInCircle,
+    NoBitmap,
+    TooLarge,
+    NoFilesLeft,
+    Unreadable
+};
 
 QString whyText(Why why)
 {
@@ -91,7 +101,7 @@ bool complete(QByteArrayView bytes, const BitmapHeader& h)
         const int code = static_cast<unsigned char>(bytes[at + 1]);
         at += 2;
         if (count > 0)
-            continue; // a run of one colour
+            continue;    // a run of one colour
         if (code == 0) { // end of a row
             if (++rows >= h.height)
                 return true;
@@ -147,9 +157,9 @@ struct Kept {
 
     bool sameFile(const struct stat& s) const
     {
-        return device == s.st_dev && inode == s.st_ino && size == s.st_size &&
-               modified.tv_sec == s.st_mtim.tv_sec && modified.tv_nsec == s.st_mtim.tv_nsec &&
-               changed.tv_sec == s.st_ctim.tv_sec && changed.tv_nsec == s.st_ctim.tv_nsec;
+        return device == s.st_dev && inode == s.st_ino && size == s.st_size && modified.tv_sec == s.st_mtim.tv_sec
+               && modified.tv_nsec == s.st_mtim.tv_nsec && changed.tv_sec == s.st_ctim.tv_sec
+               && changed.tv_nsec == s.st_ctim.tv_nsec;
     }
     std::int64_t cost() const { return bytes.size() + 3 * picture->picture().sizeInBytes(); }
 };
@@ -205,12 +215,13 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
         h.width = number(bytes, 18, 2);
         h.height = number(bytes, 20, 2);
         h.bitsPerPixel = static_cast<int>(number(bytes, 24, 2));
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
-               headerSize == 108 || headerSize == 124) {
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 || headerSize == 108
+               || headerSize == 124) {
         if (bytes.size() < 14 + 40)
             return std::nullopt;
         h.width = static_cast<std::int32_t>(number(bytes, 18, 4));
-        h.height = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(number(bytes, 22, 4)))); // < 0: top-down
+        h.height =
+            std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(number(bytes, 22, 4)))); // < 0: top-down
         h.bitsPerPixel = static_cast<int>(number(bytes, 28, 2));
         const std::int64_t compression = number(bytes, 30, 4);
         if (compression > 3)
@@ -221,22 +232,19 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     }
     const int b = h.bitsPerPixel;
     const bool knownDepth = b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
-    const bool fits = h.compression == 0 || (h.compression == 1 && b == 8) || (h.compression == 2 && b == 4) ||
-                      (h.compression == 3 && (b == 16 || b == 32));
+    const bool fits = h.compression == 0 || (h.compression == 1 && b == 8) || (h.compression == 2 && b == 4)
+                      || (h.compression == 3 && (b == 16 || b == 32));
     if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits || h.pixelsAt < 14 + headerSize)
         return std::nullopt;
     return h;
 }
 
-void limitPictureAllocations()
-{
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024)));
-}
+void limitPictureAllocations() { QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024))); }
 
 bool withinBounds(const BitmapHeader& header)
 {
-    return header.width <= kMaxPictureSide && header.height <= kMaxPictureSide &&
-           header.width * header.height * 4 <= kMaxPictureBytes;
+    return header.width <= kMaxPictureSide && header.height <= kMaxPictureSide
+           && header.width * header.height * 4 <= kMaxPictureBytes;
 }
 
 const QImage& LoadedPicture::opaque() const

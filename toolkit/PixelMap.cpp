@@ -4,8 +4,7 @@
 
 namespace tk {
 
-PixelMap::PixelMap(const QImage& picture)
-    : width_(picture.width()), height_(picture.height())
+PixelMap::PixelMap(const QImage& picture) : width_(picture.width()), height_(picture.height())
 {
     if (picture.isNull())
         return;

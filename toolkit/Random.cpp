@@ -33,11 +33,7 @@ void randomize()
 
 void pinRandomSeed(std::uint32_t seed) { pinned = seed; }
 
-ScopedSeedPin::ScopedSeedPin(std::uint32_t seed)
-    : previous_(pinned)
-{
-    pinned = seed;
-}
+ScopedSeedPin::ScopedSeedPin(std::uint32_t seed) : previous_(pinned) { pinned = seed; }
 
 ScopedSeedPin::~ScopedSeedPin() { pinned = previous_; }
 

@@ -9,8 +9,7 @@ namespace tk {
 
 Sprite::Sprite(Canvas& owner, QRect geometry, bool visible, SpriteLook look)
     : Item(owner, geometry, visible), look_(look)
-{
-}
+{}
 
 void Sprite::loadPicture(const QString& path)
 {

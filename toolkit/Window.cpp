@@ -42,7 +42,9 @@ QMargins designedFrame(const WindowFrame& frame)
 // An owned window is a dialog: Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops
 // list no dialog in their taskbars.
 Window::Window(const WindowFrame& frame, QWidget* owner)
-    : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()), font_(frame.font), place_(frame.place),
+    : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()),
+      font_(frame.font),
+      place_(frame.place),
       frameGuess_(designedFrame(frame))
 {
     setWindowTitle(frame.caption);

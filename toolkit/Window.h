@@ -114,8 +114,8 @@ private:
     std::vector<std::unique_ptr<Button>> buttons_;
     std::vector<Entry> controls_;
     FontSpec font_;
-    QPoint place_;       // the fixed outer top-left corner
-    QMargins frameGuess_; // the frame expected before the real one is known
+    QPoint place_;          // the fixed outer top-left corner
+    QMargins frameGuess_;   // the frame expected before the real one is known
     bool settling_ = false; // shown, and the window manager's frame may still arrive
     int shows_ = 0;
     QEventLoop* modalLoop_ = nullptr;

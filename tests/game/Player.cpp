@@ -124,8 +124,14 @@ std::vector<int> keysToFreeSlot(TFSpiel& spiel)
     const int step = spiel.Tempo;
     auto move = [&](Place p, int d) -> std::optional<Place> {
         const char heading = kClockwise[d];
-        const Place target{p.x + (heading == 'R' ? step : heading == 'L' ? -step : 0),
-                           p.y + (heading == 'U' ? step : heading == 'O' ? -step : 0)};
+        const Place target{p.x
+                               + (heading == 'R'   ? step
+                                  : heading == 'L' ? -step
+                                                   : 0),
+                           p.y
+                               + (heading == 'U'   ? step
+                                  : heading == 'O' ? -step
+                                                   : 0)};
         const int k = slotNear(spiel, target);
         if (k >= 0)
             return spiel.Image.slot(k).visible() ? std::nullopt : std::optional(target);
@@ -137,8 +143,7 @@ std::vector<int> keysToFreeSlot(TFSpiel& spiel)
         const int k = slotNear(spiel, p);
         return k >= 0 && !spiel.Image.slot(k).visible();
     };
-    const std::vector<int> way =
-        shortestWay(Place{spiel.IAuto->left(), spiel.IAuto->top()}, move, parks);
+    const std::vector<int> way = shortestWay(Place{spiel.IAuto->left(), spiel.IAuto->top()}, move, parks);
     std::vector<int> keys;
     int heading = clockwiseIndex(spiel.Richtung);
     for (int d : way) {
@@ -153,10 +158,7 @@ std::vector<int> keysToFreeSlot(TFSpiel& spiel)
     return keys;
 }
 
-bool driveToFreeSlot(TFSpiel& spiel)
-{
-    return pressAll(spiel, keysToFreeSlot(spiel));
-}
+bool driveToFreeSlot(TFSpiel& spiel) { return pressAll(spiel, keysToFreeSlot(spiel)); }
 
 namespace {
 
@@ -195,12 +197,6 @@ std::vector<int> keysToExit(TFSpiel& spiel)
     return walk(spiel, [](Place p) { return p.x <= 10 && p.y >= 344 && p.y <= 356; });
 }
 
-bool walkInto(TFSpiel& spiel, QRect box)
-{
-    return pressAll(spiel, keysInto(spiel, box));
-}
+bool walkInto(TFSpiel& spiel, QRect box) { return pressAll(spiel, keysInto(spiel, box)); }
 
-bool walkToExit(TFSpiel& spiel)
-{
-    return pressAll(spiel, keysToExit(spiel));
-}
+bool walkToExit(TFSpiel& spiel) { return pressAll(spiel, keysToExit(spiel)); }

@@ -153,7 +153,8 @@ public:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const long kb = residentKb();
             if (std::getenv("SPIEL_SOAK_TRACE"))
-                std::fprintf(stderr, "tick %ld: game %d over, resident %ld KB\n", figures_.ticks, figures_.games - 1, kb);
+                std::fprintf(stderr, "tick %ld: game %d over, resident %ld KB\n", figures_.ticks, figures_.games - 1,
+                             kb);
             // The first half of the run warms the caches up; the second must stay within its highest.
             long& highest = figures_.ticks < ticks_ / 2 ? warmKb : laterKb;
             highest = std::max(highest, kb);
@@ -162,8 +163,8 @@ public:
 
         std::printf("ticks %ld, keys %d, games %d (over by time %d, by a hit %d), levels done %d, highest level %d, "
                     "cars parked %d, highscore files checked %d\n",
-                    figures_.ticks, figures_.keys, figures_.games, figures_.byTime, figures_.byHit,
-                    figures_.levelsDone, figures_.highestLevel, figures_.carsParked, figures_.saves);
+                    figures_.ticks, figures_.keys, figures_.games, figures_.byTime, figures_.byHit, figures_.levelsDone,
+                    figures_.highestLevel, figures_.carsParked, figures_.saves);
 #ifdef SPIEL_SOAK_ASAN
         std::printf("resident memory: not judged under AddressSanitizer (its quarantine holds freed memory)\n");
 #else
@@ -313,7 +314,7 @@ private:
             plan_ = keysToFreeSlot(spiel);
         else if (hiding_)
             plan_ = kVersteck.contains(spiel.IPlayer->geometry().topLeft()) ? std::vector<int>{}
-                                                                           : keysInto(spiel, kVersteck);
+                                                                            : keysInto(spiel, kVersteck);
         else
             plan_ = keysToExit(spiel);
     }
@@ -395,7 +396,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The suite runs the default; a long soak sets SPIEL_SOAK_TICKS (make soak) or passes --ticks.
-    long ticks = qEnvironmentVariableIsSet("SPIEL_SOAK_TICKS") ? qEnvironmentVariable("SPIEL_SOAK_TICKS").toLong() : 100000;
+    long ticks =
+        qEnvironmentVariableIsSet("SPIEL_SOAK_TICKS") ? qEnvironmentVariable("SPIEL_SOAK_TICKS").toLong() : 100000;
     std::uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];

@@ -53,7 +53,8 @@ std::vector<QString> pictureFiles()
     std::vector<QString> files{QStringLiteral("GameOver.bmp"), QStringLiteral("Autos und Figuren/L_audi.bmp")};
     for (const char* row : {"O", "U", "R"})
         for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
-            files.push_back(QStringLiteral("Autos und Figuren/%1_%2.bmp").arg(QLatin1String(row), QLatin1String(model)));
+            files.push_back(
+                QStringLiteral("Autos und Figuren/%1_%2.bmp").arg(QLatin1String(row), QLatin1String(model)));
     return files;
 }
 
@@ -135,10 +136,7 @@ struct Broken {
     Damage how;
 };
 
-void PrintTo(const Broken& b, std::ostream* out)
-{
-    *out << b.file.toStdString() << ", " << damageName(b.how);
-}
+void PrintTo(const Broken& b, std::ostream* out) { *out << b.file.toStdString() << ", " << damageName(b.how); }
 
 std::vector<Broken> everyFileEveryDamage()
 {
@@ -225,10 +223,7 @@ private:
     mode_t mode_;
 };
 
-QStringList folderEntries()
-{
-    return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
+QStringList folderEntries() { return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
 // Plays a game to its end with one parked car (10 points), types "Neu" into the name field and presses OK.
 void playAndSave(AnsweringHost& host, TFSpiel& spiel)
@@ -402,9 +397,9 @@ TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
         return;
     }
     const BitmapSpec kinds[] = {
-        {5600, 5600, 24, Packing::None},        {5600, 5600, 8, Packing::Rle8},
-        {5600, 5600, 4, Packing::Rle4},         {5600, 5600, 32, Packing::BitFields},
-        {5600, 5600, 24, Packing::None, 12},    {5600, 5600, 24, Packing::None, 40, true},
+        {5600, 5600, 24, Packing::None},     {5600, 5600, 8, Packing::Rle8},
+        {5600, 5600, 4, Packing::Rle4},      {5600, 5600, 32, Packing::BitFields},
+        {5600, 5600, 24, Packing::None, 12}, {5600, 5600, 24, Packing::None, 40, true},
     };
     const long before = residentKb();
     for (const BitmapSpec& kind : kinds) {

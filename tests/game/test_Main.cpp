@@ -48,8 +48,9 @@ TEST(Start, ADisplayWithoutAServerGetsOneLineAndStatusOne)
                                    QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_RUNTIME_DIR=/tmp")});
     EXPECT_EQ(start.status, QProcess::NormalExit);
     EXPECT_EQ(start.exitCode, 1);
-    EXPECT_EQ(start.errors, QStringLiteral("Spiel: Kein Bildschirm erreichbar: die grafische Sitzung (DISPLAY=\":1999\", "
-                                           "WAYLAND_DISPLAY=\"\") antwortet nicht.\n"));
+    EXPECT_EQ(start.errors,
+              QStringLiteral("Spiel: Kein Bildschirm erreichbar: die grafische Sitzung (DISPLAY=\":1999\", "
+                             "WAYLAND_DISPLAY=\"\") antwortet nicht.\n"));
 }
 
 TEST(Start, NoDisplayAtAllGetsOneLineAndStatusOne)
@@ -57,7 +58,8 @@ TEST(Start, NoDisplayAtAllGetsOneLineAndStatusOne)
     const Start start =
         startGame({QStringLiteral("DISPLAY"), QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
     EXPECT_EQ(start.exitCode, 1);
-    EXPECT_TRUE(start.errors.startsWith(QStringLiteral("Spiel: Kein Bildschirm gefunden"))) << start.errors.toStdString();
+    EXPECT_TRUE(start.errors.startsWith(QStringLiteral("Spiel: Kein Bildschirm gefunden")))
+        << start.errors.toStdString();
     EXPECT_EQ(start.errors.count(QLatin1Char('\n')), 1);
 }
 

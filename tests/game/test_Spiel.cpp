@@ -303,8 +303,8 @@ TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndLeavesTheMissingO
 std::array<const void*, 9> levelObjects()
 {
     const auto at = [](const auto& reference) -> const void* { return reference ? &*reference : nullptr; };
-    return {at(Automotion), at(HarryMotion), at(OmaHarryMotion), at(LevelGen), at(Kollision),
-            at(StatusLeiste), at(Punkte), at(Highscore), at(Playermotion)};
+    return {at(Automotion),   at(HarryMotion), at(OmaHarryMotion), at(LevelGen),    at(Kollision),
+            at(StatusLeiste), at(Punkte),      at(Highscore),      at(Playermotion)};
 }
 
 // A second game window (a harness may build one) is the live one; the first going away frees only its own

@@ -24,12 +24,20 @@ public:
     {
         std::vector<tk::ControlSpec> controls;
         for (const SlotPlace& place : kSlots)
-            controls.push_back({.kind = tk::Kind::Sprite, .name = place.name, .left = place.left,
-                                .top = place.top, .width = 33, .height = 33,
+            controls.push_back({.kind = tk::Kind::Sprite,
+                                .name = place.name,
+                                .left = place.left,
+                                .top = place.top,
+                                .width = 33,
+                                .height = 33,
                                 .look = {.autoSize = true, .transparent = true}});
         const auto figure = [&](const char* name, QSize size) {
-            controls.push_back({.kind = tk::Kind::Sprite, .name = name, .left = 0, .top = 0,
-                                .width = size.width(), .height = size.height(),
+            controls.push_back({.kind = tk::Kind::Sprite,
+                                .name = name,
+                                .left = 0,
+                                .top = 0,
+                                .width = size.width(),
+                                .height = size.height(),
                                 .look = {.autoSize = false, .transparent = true}});
         };
         figure("IAuto", sizes.car);

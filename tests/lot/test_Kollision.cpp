@@ -18,8 +18,7 @@ struct Lot {
         : window(sizes),
           kollision(window.sprite("IAuto"), window.sprite("IHarry"), window.sprite("IOma"),
                     window.sprite("IHarrysAuto"), window.sprite("IHarrysAuto2"))
-    {
-    }
+    {}
     bool parken(int x, int y, bool& crash) { return kollision.Parken(x, y, window.platzbilder, crash); }
 
     LotWindow window;
@@ -177,7 +176,7 @@ TEST(KollisionParken, ReachComesFromTheCarsWidth)
         int x, y;
         bool parks;
     };
-    const Case cases[] = {{107, 16, true}, {165, 16, true}, {136, -13, true}, {136, 45, true},
+    const Case cases[] = {{107, 16, true},  {165, 16, true},  {136, -13, true},  {136, 45, true},
                           {106, 16, false}, {166, 16, false}, {136, -14, false}, {136, 46, false}};
     WorkDir dir;
     for (const Case& c : cases) {
@@ -224,16 +223,16 @@ struct TouchCase {
 TEST(KollisionUnfall, TouchLimitsOfEachFigure)
 {
     const TouchCase cases[] = {
-        {Figure::Harry, 81, 100, true},        {Figure::Harry, 129, 100, true},
-        {Figure::Harry, 80, 100, false},       {Figure::Harry, 130, 100, false},
-        {Figure::Harry, 100, 81, true},        {Figure::Harry, 100, 129, true},
-        {Figure::Harry, 100, 80, false},       {Figure::Harry, 100, 130, false},
-        {Figure::Oma, 81, 129, true},          {Figure::Oma, 129, 81, true},
-        {Figure::Oma, 80, 100, false},         {Figure::Oma, 100, 130, false},
-        {Figure::HarrysAuto, 81, 81, true},    {Figure::HarrysAuto, 129, 119, true},
-        {Figure::HarrysAuto, 130, 100, false}, {Figure::HarrysAuto, 100, 120, false},
-        {Figure::HarrysAuto, 100, 80, false},  {Figure::HarrysAuto2, 81, 119, true},
-        {Figure::HarrysAuto2, 129, 81, true},  {Figure::HarrysAuto2, 80, 100, false},
+        {Figure::Harry, 81, 100, true},         {Figure::Harry, 129, 100, true},
+        {Figure::Harry, 80, 100, false},        {Figure::Harry, 130, 100, false},
+        {Figure::Harry, 100, 81, true},         {Figure::Harry, 100, 129, true},
+        {Figure::Harry, 100, 80, false},        {Figure::Harry, 100, 130, false},
+        {Figure::Oma, 81, 129, true},           {Figure::Oma, 129, 81, true},
+        {Figure::Oma, 80, 100, false},          {Figure::Oma, 100, 130, false},
+        {Figure::HarrysAuto, 81, 81, true},     {Figure::HarrysAuto, 129, 119, true},
+        {Figure::HarrysAuto, 130, 100, false},  {Figure::HarrysAuto, 100, 120, false},
+        {Figure::HarrysAuto, 100, 80, false},   {Figure::HarrysAuto2, 81, 119, true},
+        {Figure::HarrysAuto2, 129, 81, true},   {Figure::HarrysAuto2, 80, 100, false},
         {Figure::HarrysAuto2, 100, 120, false},
     };
     Lot lot;
@@ -266,8 +265,8 @@ TEST(KollisionUnfall, OnlyTheSecondCarIsIgnoredWhileHidden)
         Figure figure;
         bool countsHidden;
     };
-    const Case cases[] = {{Figure::Harry, true}, {Figure::Oma, true}, {Figure::HarrysAuto, true},
-                          {Figure::HarrysAuto2, false}};
+    const Case cases[] = {
+        {Figure::Harry, true}, {Figure::Oma, true}, {Figure::HarrysAuto, true}, {Figure::HarrysAuto2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(spriteName(c.figure));
         Lot lot;

@@ -67,7 +67,7 @@ TEST(LevelGen, FixedSeedGivesTheReplayedLot)
         int anzahl;
         std::size_t freeSlots;
     };
-    const Case cases[] = {{11, -3, 0}, {12, 0, 0},   {13, 1, 1},   {14, 2, 2},  {15, 7, 7},
+    const Case cases[] = {{11, -3, 0},  {12, 0, 0},   {13, 1, 1},   {14, 2, 2},  {15, 7, 7},
                           {16, 27, 27}, {17, 28, 28}, {18, 29, 28}, {19, 40, 28}};
     WorkDir dir;
     for (const Case& c : cases) {
@@ -171,9 +171,8 @@ TEST(LevelGen, UnloadablePictureStopsWithTheError)
         int failingSlot;
         bool corrupt; // the file is there but holds no bitmap
     };
-    const Case cases[] = {{"missing, top row", 2, false},
-                          {"missing, middle row", 16, false},
-                          {"unreadable, right column", 26, true}};
+    const Case cases[] = {
+        {"missing, top row", 2, false}, {"missing, middle row", 16, false}, {"unreadable, right column", 26, true}};
     constexpr std::uint32_t seed = 77;
     constexpr int anzahl = 4;
     const Replay expected = replay(seed, anzahl);

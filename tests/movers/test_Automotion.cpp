@@ -19,12 +19,14 @@ struct Punkt {
 // A window with one field sprite; its picture is the embedded one or set by the test.
 class Feld {
 public:
-    explicit Feld(const char* bild = "")
-        : fenster_(tk::WindowFrame{{0, 0}, {640, 480}, "t"}, nullptr)
+    explicit Feld(const char* bild = "") : fenster_(tk::WindowFrame{{0, 0}, {640, 480}, "t"}, nullptr)
     {
-        const std::array<tk::ControlSpec, 1> beschreibung{{{.kind = tk::Kind::Sprite, .name = "ISpielfeld",
-                                                            .width = 640, .height = 480,
-                                                            .look = {.autoSize = true}, .content = bild}}};
+        const std::array<tk::ControlSpec, 1> beschreibung{{{.kind = tk::Kind::Sprite,
+                                                            .name = "ISpielfeld",
+                                                            .width = 640,
+                                                            .height = 480,
+                                                            .look = {.autoSize = true},
+                                                            .content = bild}}};
         fenster_.build(beschreibung);
     }
 
@@ -48,10 +50,14 @@ private:
 std::array<int, 2> Ziel(char r, int x, int y, int s)
 {
     switch (r) {
-    case 'L': case 'l': return {x - s, y};
-    case 'R': case 'r': return {x + s, y};
-    case 'O': case 'o': return {x, y - s};
-    case 'U': case 'u': return {x, y + s};
+    case 'L':
+    case 'l': return {x - s, y};
+    case 'R':
+    case 'r': return {x + s, y};
+    case 'O':
+    case 'o': return {x, y - s};
+    case 'U':
+    case 'u': return {x, y + s};
     default: return {x, y};
     }
 }

@@ -18,7 +18,12 @@ protected:
         const std::array<tk::ControlSpec, 3> beschreibung{{
             {.kind = tk::Kind::Sprite, .name = "IOma", .left = 608, .top = 352, .width = 30, .height = 30},
             {.kind = tk::Kind::Sprite, .name = "IHarrysAuto", .left = 608, .top = 392, .width = 30, .height = 20},
-            {.kind = tk::Kind::Sprite, .name = "IHarrysAuto2", .left = 0, .top = 424, .width = 30, .height = 20,
+            {.kind = tk::Kind::Sprite,
+             .name = "IHarrysAuto2",
+             .left = 0,
+             .top = 424,
+             .width = 30,
+             .height = 20,
              .visible = false},
         }};
         fenster.build(beschreibung);

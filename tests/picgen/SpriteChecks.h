@@ -10,10 +10,7 @@ namespace sprite_checks {
 
 constexpr QRgb kPureWhite = 0xffffffffu;
 
-inline bool isPureWhite(const QImage& image, int x, int y)
-{
-    return (image.pixel(x, y) | 0xff000000u) == kPureWhite;
-}
+inline bool isPureWhite(const QImage& image, int x, int y) { return (image.pixel(x, y) | 0xff000000u) == kPureWhite; }
 
 // Pure white pixels that cannot be reached from the bottom-left pixel through pure white
 // neighbours: white inside the drawing, which the game would leave out as if it were background.
@@ -55,4 +52,4 @@ inline int visiblePixels(const QImage& image)
     return count;
 }
 
-}  // namespace sprite_checks
+} // namespace sprite_checks

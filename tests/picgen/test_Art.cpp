@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array kInks{Ink{'r', qRgb(200, 0, 0)}, Ink{'b', qRgb(0, 0, 200)}};
 
-}  // namespace
+} // namespace
 
 TEST(Art, KeysBecomeTheirColoursAndDotsTheBackground)
 {
@@ -46,7 +46,7 @@ TEST(Art, UnknownKeysAndRaggedRowsAreRefused)
 
 TEST(Art, QuarterTurnMovesTheTopLeftCornerToTheTopRight)
 {
-    constexpr std::array<std::string_view, 2> rows{"r..", "..."};  // 3 wide, 2 high
+    constexpr std::array<std::string_view, 2> rows{"r..", "..."}; // 3 wide, 2 high
     const QImage turned = turnedClockwise(fromArt(rows, kInks));
     ASSERT_EQ(turned.size(), QSize(2, 3));
     EXPECT_EQ(turned.pixel(1, 0), qRgb(200, 0, 0));

@@ -38,7 +38,7 @@ QRect drawnArea(const QImage& image)
     return area;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Cars, EveryPictureIs30By30OnWhiteWithNoWhiteInTheDrawing)
 {
@@ -92,7 +92,4 @@ TEST(Cars, ModelsAreDrawnDifferently)
             EXPECT_NE(drawCar(a, Heading::Up), drawCar(b, Heading::Up)) << kCarModels[a] << " and " << kCarModels[b];
 }
 
-TEST(Cars, UnknownModelIsRefused)
-{
-    EXPECT_THROW(drawCar(kCarModels.size(), Heading::Up), std::out_of_range);
-}
+TEST(Cars, UnknownModelIsRefused) { EXPECT_THROW(drawCar(kCarModels.size(), Heading::Up), std::out_of_range); }

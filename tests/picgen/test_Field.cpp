@@ -20,19 +20,17 @@ constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 
 struct Rect {
-    int x0, x1, y0, y1;  // inclusive
+    int x0, x1, y0, y1; // inclusive
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
 // The wall table of the field, written out here on its own.
 const std::vector<Rect> kWalls{
-    {0, 639, 0, 1},       {0, 639, 478, 479},   {0, 1, 0, 479},       {638, 639, 0, 479},
-    {62, 485, 109, 110},  {62, 485, 196, 197},  {62, 63, 109, 197},   {484, 485, 109, 197},
-    {0, 489, 304, 305},   {0, 489, 344, 345},   {0, 489, 384, 385},   {488, 489, 304, 385},
-    {63, 64, 344, 385},   {546, 639, 307, 308}, {546, 639, 344, 345}, {546, 639, 383, 384},
-    {546, 547, 307, 384}, {0, 639, 449, 450},   {140, 168, 310, 310}, {140, 168, 315, 315},
-    {140, 168, 320, 320}, {140, 168, 325, 325}, {140, 168, 330, 330}, {140, 168, 335, 335},
-    {140, 168, 340, 340},
+    {0, 639, 0, 1},       {0, 639, 478, 479},   {0, 1, 0, 479},       {638, 639, 0, 479},   {62, 485, 109, 110},
+    {62, 485, 196, 197},  {62, 63, 109, 197},   {484, 485, 109, 197}, {0, 489, 304, 305},   {0, 489, 344, 345},
+    {0, 489, 384, 385},   {488, 489, 304, 385}, {63, 64, 344, 385},   {546, 639, 307, 308}, {546, 639, 344, 345},
+    {546, 639, 383, 384}, {546, 547, 307, 384}, {0, 639, 449, 450},   {140, 168, 310, 310}, {140, 168, 315, 315},
+    {140, 168, 320, 320}, {140, 168, 325, 325}, {140, 168, 330, 330}, {140, 168, 335, 335}, {140, 168, 340, 340},
 };
 constexpr Rect kLabelBox{5, 37, 357, 378};
 constexpr Rect kIsland{64, 483, 111, 195};
@@ -91,17 +89,11 @@ const QImage& field()
     return image;
 }
 
-QRgb at(int x, int y)
-{
-    return field().pixel(x, y) | 0xff000000u;
-}
+QRgb at(int x, int y) { return field().pixel(x, y) | 0xff000000u; }
 
-}  // namespace
+} // namespace
 
-TEST(Field, IsA640By480Picture)
-{
-    EXPECT_EQ(field().size(), QSize(640, 480));
-}
+TEST(Field, IsA640By480Picture) { EXPECT_EQ(field().size(), QSize(640, 480)); }
 
 TEST(Field, OutsideTheLabelEveryPixelIsBlackExactlyWhenItLiesInAWall)
 {
@@ -143,7 +135,8 @@ TEST(Field, EqualsThePaintingOrderApartFromSpecklesAndLabel)
         for (int x = 0; x < 640; ++x) {
             const QRgb expected = flat.pixel(x, y);
             const QRgb actual = at(x, y);
-            const bool speckle = expected == kDarkGreen
+            const bool speckle =
+                expected == kDarkGreen
                 && (actual == kBrightGreen || actual == kRed || (actual == kYellow && kIsland.contains(x, y)));
             const bool glyph = kLabelBox.contains(x, y) && expected == kWhite && actual == kBlack;
             if (actual != expected && !speckle && !glyph && ++wrong <= 10)
@@ -259,7 +252,4 @@ TEST(Field, BayDividersAreTwoWhiteColumnsAtTheirPlaces)
         }
 }
 
-TEST(Field, IsTheSameEveryTimeItIsDrawn)
-{
-    EXPECT_EQ(picgen::drawField(), field());
-}
+TEST(Field, IsTheSameEveryTimeItIsDrawn) { EXPECT_EQ(picgen::drawField(), field()); }

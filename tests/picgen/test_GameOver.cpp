@@ -14,18 +14,15 @@ namespace {
 // corner (no frame up to the designed one), and the picture lies at (0, -9) in it, so 9 rows are hidden.
 QRect coveredByTheHighscoreWindow()
 {
-    const QRect lowest(516 - 310, 281 - 176 + 9, 354, 298);  // no frame
-    const QRect highest = lowest.translated(-4, -26);         // the designed frame
+    const QRect lowest(516 - 310, 281 - 176 + 9, 354, 298); // no frame
+    const QRect highest = lowest.translated(-4, -26);       // the designed frame
     return lowest.united(highest);
 }
 
 constexpr int kHiddenRows = 9;
 
 // Lettering is bright; the night sky and the letters' shadow are dark.
-bool bright(QRgb pixel)
-{
-    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 150;
-}
+bool bright(QRgb pixel) { return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 150; }
 
 TEST(GameOver, SizeAndAnOpaqueNightSky)
 {
@@ -40,8 +37,8 @@ TEST(GameOver, LetteringStandsBesideTheHighscoreWindowOnBothSides)
 {
     const QImage picture = picgen::drawGameOver();
     const QRect covered = coveredByTheHighscoreWindow();
-    constexpr QRgb kTitleTop = qRgb(255, 236, 96);       // the top row of the title's letters
-    constexpr QRgb kSubtitle = qRgb(196, 186, 236);      // the line of text
+    constexpr QRgb kTitleTop = qRgb(255, 236, 96);  // the top row of the title's letters
+    constexpr QRgb kSubtitle = qRgb(196, 186, 236); // the line of text
     int covering = 0, hidden = 0;
     int left = 0, right = 0;
     int titleLeft = 0, titleRight = 0, subtitleLeft = 0, subtitleRight = 0;

@@ -30,10 +30,13 @@ TEST(Icon, EachSizeIsThe32PixelIconEnlargedPixelForPixel)
 TEST(Icon, TransparentOnlyAtTheFourRoundedCorners)
 {
     const QImage icon = drawIcon(32);
-    struct Case { int x, y; bool transparent; };
-    const Case cases[] = {{0, 0, true}, {1, 0, true}, {0, 1, true}, {2, 0, false}, {1, 1, false},
-                          {31, 0, true}, {0, 31, true}, {31, 31, true}, {30, 31, true}, {29, 31, false},
-                          {16, 16, false}, {0, 16, false}};
+    struct Case {
+        int x, y;
+        bool transparent;
+    };
+    const Case cases[] = {{0, 0, true},   {1, 0, true},    {0, 1, true},    {2, 0, false},
+                          {1, 1, false},  {31, 0, true},   {0, 31, true},   {31, 31, true},
+                          {30, 31, true}, {29, 31, false}, {16, 16, false}, {0, 16, false}};
     for (const Case& c : cases)
         EXPECT_EQ(qAlpha(icon.pixel(c.x, c.y)) == 0, c.transparent) << c.x << "," << c.y;
     int transparent = 0;

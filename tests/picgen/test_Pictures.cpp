@@ -16,17 +16,21 @@ namespace {
 struct Expected {
     QString path;
     QSize size;
-    int bits;  // bits per pixel in the BMP file; 0 for the PNG icons
+    int bits; // bits per pixel in the BMP file; 0 for the PNG icons
 };
 
 // The files the build lists, with their sizes and depths.
 std::vector<Expected> expectedFiles()
 {
     std::vector<Expected> files{
-        {"embedded/Spielfeld.bmp", {640, 480}, 24}, {"embedded/Auto.bmp", {30, 30}, 8},
-        {"embedded/Harry.bmp", {30, 30}, 24},       {"embedded/Oma.bmp", {30, 30}, 24},
-        {"embedded/Player.bmp", {30, 30}, 24},      {"embedded/HarrysAuto.bmp", {30, 20}, 8},
-        {"embedded/HarrysAuto2.bmp", {30, 20}, 8},  {"files/GameOver.bmp", {801, 537}, 24},
+        {"embedded/Spielfeld.bmp", {640, 480}, 24},
+        {"embedded/Auto.bmp", {30, 30}, 8},
+        {"embedded/Harry.bmp", {30, 30}, 24},
+        {"embedded/Oma.bmp", {30, 30}, 24},
+        {"embedded/Player.bmp", {30, 30}, 24},
+        {"embedded/HarrysAuto.bmp", {30, 20}, 8},
+        {"embedded/HarrysAuto2.bmp", {30, 20}, 8},
+        {"files/GameOver.bmp", {801, 537}, 24},
         {"files/Autos und Figuren/L_audi.bmp", {30, 30}, 24},
     };
     // Written out on purpose rather than taken from the game's list: this is the oracle the build is checked against.
@@ -50,7 +54,7 @@ int bmpBits(const QString& path)
     return static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmpAndTheIconsAsPng)
 {
@@ -91,7 +95,7 @@ TEST(Pictures, SpriteFilesKeepAPureWhiteBottomLeftPixel)
     ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
     for (const Expected& file : expectedFiles()) {
         if (file.path.endsWith("Spielfeld.bmp") || file.path.endsWith("GameOver.bmp") || !file.bits)
-            continue;  // drawn opaque, or the icon with its own transparency
+            continue; // drawn opaque, or the icon with its own transparency
         const QImage loaded(dir.filePath(file.path));
         EXPECT_EQ(loaded.pixel(0, loaded.height() - 1), qRgb(255, 255, 255)) << file.path.toStdString();
     }

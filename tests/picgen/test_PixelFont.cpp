@@ -34,7 +34,10 @@ TEST(PixelFont, GlyphsAreSpacedOneColumnApart)
     // The second glyph's dots are the first's moved by one advance.
     std::vector<std::pair<int, int>> first, second;
     forEachDot("A", [&](int x, int y) { first.emplace_back(x + kGlyphAdvance, y); });
-    forEachDot("AA", [&](int x, int y) { if (x >= kGlyphAdvance) second.emplace_back(x, y); });
+    forEachDot("AA", [&](int x, int y) {
+        if (x >= kGlyphAdvance)
+            second.emplace_back(x, y);
+    });
     EXPECT_EQ(first, second);
 }
 

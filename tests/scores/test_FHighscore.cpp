@@ -25,10 +25,7 @@ const QString kDatei = QStringLiteral("highscores.dat");
 const QString kSperre = QStringLiteral("highscores.lock"); // made at OK, left for the next game
 const std::string kLeer = "- - - - -";
 
-QByteArray defaultRecord()
-{
-    return QByteArray::fromHex("092d202d202d202d202d") + QByteArray(22, '\0');
-}
+QByteArray defaultRecord() { return QByteArray::fromHex("092d202d202d202d202d") + QByteArray(22, '\0'); }
 
 QByteArray readFile()
 {
@@ -48,8 +45,8 @@ QByteArray table(const std::vector<int>& scores)
 {
     QByteArray out;
     for (std::size_t i = 0; i < scores.size(); ++i)
-        out += encodeHighscoreRecord({.Name = "N" + std::to_string(i + 1), .Level = static_cast<int>(i + 1),
-                                      .Score = scores[i]});
+        out += encodeHighscoreRecord(
+            {.Name = "N" + std::to_string(i + 1), .Level = static_cast<int>(i + 1), .Score = scores[i]});
     return out;
 }
 
@@ -121,9 +118,10 @@ TEST_F(FHighscoreTest, LayoutPlacesControlsAsDrawn)
         const char* text;
     };
     const LabelCase labels[] = {
-        {h.LPlatz, 32, 16, "Platz"}, {h.LName, 72, 16, "Name"}, {h.LLevel, 176, 16, "Level"},
-        {h.LScore, 240, 16, "Score"}, {h.L1, 40, 48, "1"}, {h.L3, 40, 80, "3"}, {h.L10, 40, 192, "10"},
-        {h.L1Name, 80, 48, nullptr}, {h.L7Level, 184, 144, nullptr}, {h.L10Score, 248, 192, nullptr},
+        {h.LPlatz, 32, 16, "Platz"},     {h.LName, 72, 16, "Name"},   {h.LLevel, 176, 16, "Level"},
+        {h.LScore, 240, 16, "Score"},    {h.L1, 40, 48, "1"},         {h.L3, 40, 80, "3"},
+        {h.L10, 40, 192, "10"},          {h.L1Name, 80, 48, nullptr}, {h.L7Level, 184, 144, nullptr},
+        {h.L10Score, 248, 192, nullptr},
     };
     for (const LabelCase& c : labels) {
         EXPECT_EQ(c.label->left(), c.left) << c.left << "," << c.top;
@@ -155,8 +153,8 @@ TEST_F(FHighscoreTest, TabOrderFollowsTheLayout)
 {
     TFHighscore& h = open();
     const std::vector<QWidget*> expected = {
-        &h.E1Name->widget(), &h.E2Name->widget(), &h.E5Name->widget(), &h.E4Name->widget(),
-        &h.E3name->widget(), &h.E6Name->widget(), &h.E7Name->widget(), &h.E8Name->widget(),
+        &h.E1Name->widget(), &h.E2Name->widget(),  &h.E5Name->widget(), &h.E4Name->widget(),
+        &h.E3name->widget(), &h.E6Name->widget(),  &h.E7Name->widget(), &h.E8Name->widget(),
         &h.E9Name->widget(), &h.E10Name->widget(), &h.BOK->widget(),
     };
     std::vector<QWidget*> chain;
@@ -363,13 +361,21 @@ TEST_F(FHighscoreTest, EintragenPlacesTheResultBelowEqualScores)
     const std::vector<std::string> oldNames = {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9", "N10"};
     const std::vector<int> oldScores = {100, 90, 90, 80, 70, 60, 50, 40, 30, 20};
     const Case cases[] = {
-        {90, 4, {"N1", "N2", "N3", "N4", "N4", "N5", "N6", "N7", "N8", "N9"},
+        {90,
+         4,
+         {"N1", "N2", "N3", "N4", "N4", "N5", "N6", "N7", "N8", "N9"},
          {100, 90, 90, 90, 80, 70, 60, 50, 40, 30}},
-        {91, 2, {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+        {91,
+         2,
+         {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
          {100, 91, 90, 90, 80, 70, 60, 50, 40, 30}},
-        {101, 1, {"N1", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+        {101,
+         1,
+         {"N1", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
          {101, 100, 90, 90, 80, 70, 60, 50, 40, 30}},
-        {100, 2, {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
+        {100,
+         2,
+         {"N1", "N2", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"},
          {100, 100, 90, 90, 80, 70, 60, 50, 40, 30}},
         {21, 10, oldNames, {100, 90, 90, 80, 70, 60, 50, 40, 30, 21}},
         {20, 0, oldNames, oldScores},
@@ -442,8 +448,9 @@ TEST_F(FHighscoreTest, FirstSaveWritesTheNewResultAndNineDefaults)
     h.Eintragen(3, 120);
     h.E1Name->setText("Anna");
     h.BOK->click();
-    const QByteArray expected = QByteArray::fromHex("04416e6e61") + QByteArray(19, '\0') +
-                                QByteArray::fromHex("03000000" "78000000");
+    const QByteArray expected = QByteArray::fromHex("04416e6e61") + QByteArray(19, '\0')
+                                + QByteArray::fromHex("03000000"
+                                                      "78000000");
     const QByteArray saved = readFile();
     ASSERT_EQ(saved.size(), 320);
     EXPECT_EQ(saved.left(32), expected);

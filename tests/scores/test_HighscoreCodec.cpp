@@ -49,8 +49,8 @@ TEST(HighscoreCodec, DefaultEntryIsStoredAsItsTenBytesAndZeros)
 
 TEST(HighscoreCodec, RecordLayoutIsLengthNameGapLevelScoreLittleEndian)
 {
-    const QByteArray expected = bytesOf({0x03, 'M', 'a', 'x'}) + QByteArray(17, '\0') + QByteArray(3, '\0') +
-                                bytesOf({0x07, 0x00, 0x00, 0x00}) + bytesOf({0x04, 0x03, 0x02, 0x01});
+    const QByteArray expected = bytesOf({0x03, 'M', 'a', 'x'}) + QByteArray(17, '\0') + QByteArray(3, '\0')
+                                + bytesOf({0x07, 0x00, 0x00, 0x00}) + bytesOf({0x04, 0x03, 0x02, 0x01});
     EXPECT_EQ(encodeHighscoreRecord({.Name = "Max", .Level = 7, .Score = 0x01020304}), expected);
 
     const QByteArray negative = encodeHighscoreRecord({.Name = "", .Level = -2, .Score = INT32_MIN});
@@ -88,14 +88,8 @@ TEST(HighscoreCodec, DecodeTakesWholeRecordsUpToTen)
         int taken;
     };
     const Case cases[] = {
-        {QByteArray(), 0},
-        {records(1).left(31), 0},
-        {records(1), 1},
-        {records(3), 3},
-        {records(4).left(100), 3},
-        {records(10), 10},
-        {records(11), 10},
-        {records(12) + QByteArray(5, 'x'), 10},
+        {QByteArray(), 0},         {records(1).left(31), 0}, {records(1), 1},   {records(3), 3},
+        {records(4).left(100), 3}, {records(10), 10},        {records(11), 10}, {records(12) + QByteArray(5, 'x'), 10},
     };
     for (const Case& c : cases) {
         THighscoreTabelle t = marked();
@@ -189,7 +183,9 @@ TEST(HighscoreCodec, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(toWindows1252(QStringLiteral("J\u00FCrgen \u65E5\u672C")), "J\xFCrgen ??");
     EXPECT_EQ(toWindows1252(QStringLiteral("\u03A9\u0100\u2190")), "???");
-    EXPECT_EQ(toWindows1252(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), "a?b");
+    EXPECT_EQ(toWindows1252(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                              "b")),
+              "a?b");
     // Code points 0x80..0x9F that the code page gives to other characters.
     EXPECT_EQ(toWindows1252(QStringLiteral("\u0080\u0082\u009F")), "???");
 }

@@ -88,8 +88,8 @@ struct Stand {
     dev_t rdev = 0;
     off_t size = 0;
     timespec mtime{};
-    QByteArray content;    // a regular file's bytes
-    QStringList entries;   // a folder's entries
+    QByteArray content;  // a regular file's bytes
+    QStringList entries; // a folder's entries
 
     static Stand of(const QString& path)
     {
@@ -112,9 +112,9 @@ struct Stand {
 
     bool operator==(const Stand& o) const
     {
-        return exists == o.exists && mode == o.mode && inode == o.inode && rdev == o.rdev && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && content == o.content &&
-               entries == o.entries;
+        return exists == o.exists && mode == o.mode && inode == o.inode && rdev == o.rdev && size == o.size
+               && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && content == o.content
+               && entries == o.entries;
     }
 };
 
@@ -170,15 +170,9 @@ struct LinkCase {
     const char* name;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
-std::string linkName(const ::testing::TestParamInfo<LinkCase>& param)
-{
-    return param.param.name;
-}
+std::string linkName(const ::testing::TestParamInfo<LinkCase>& param) { return param.param.name; }
 
 class LinkedFile : public HighscoreDateiTest, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -360,10 +354,7 @@ TEST_F(HighscoreDateiTest, WithoutTheLockTheGameSavesItsOwnTable)
 // Games in one folder, each in a process of its own, press OK at the same moment: every result the table
 // can hold is kept (the ten best of them), none twice. A child reads the table at its set-up, enters its
 // result, says it is ready and waits for the word to press OK.
-std::string gamesName(const ::testing::TestParamInfo<int>& param)
-{
-    return std::to_string(param.param);
-}
+std::string gamesName(const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); }
 
 class SavingTogether : public HighscoreDateiTest, public ::testing::WithParamInterface<int> {};
 

@@ -11,10 +11,10 @@ enum class Packing { None, Rle8, Rle4, BitFields };
 struct BitmapSpec {
     int width = 5;
     int height = 3;
-    int bits = 24;         // 1, 4, 8, 16, 24 or 32
+    int bits = 24; // 1, 4, 8, 16, 24 or 32
     Packing packing = Packing::None;
-    int headerSize = 40;   // 12 (OS/2 1.x, 16-bit sizes), 40, 64 (OS/2 2.x), 108 or 124
-    bool topDown = false;  // rows stored from the top, the height written negative
+    int headerSize = 40;  // 12 (OS/2 1.x, 16-bit sizes), 40, 64 (OS/2 2.x), 108 or 124
+    bool topDown = false; // rows stored from the top, the height written negative
 };
 
 // A whole bitmap file that shows expectedColour at every pixel.

@@ -18,10 +18,7 @@ bool ChildRun::passed() const
     return status == QProcess::NormalExit && exitCode == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test."));
 }
 
-QString childRole()
-{
-    return qEnvironmentVariable(kRole);
-}
+QString childRole() { return qEnvironmentVariable(kRole); }
 
 std::unique_ptr<QProcess> startThisTestInChild(const QString& role, const QStringList& prefix)
 {
@@ -31,8 +28,8 @@ std::unique_ptr<QProcess> startThisTestInChild(const QString& role, const QStrin
         return std::make_unique<QProcess>();
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
-                                                                       QString::fromUtf8(test->name()));
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
     QStringList command = prefix;
     command << QCoreApplication::applicationFilePath() << filter;
 

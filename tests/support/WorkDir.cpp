@@ -24,8 +24,7 @@ void makeRemovable(const std::filesystem::path& folder)
 
 } // namespace
 
-WorkDir::WorkDir(bool withPictures)
-    : previous_(QDir::currentPath())
+WorkDir::WorkDir(bool withPictures) : previous_(QDir::currentPath())
 {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary directory");

@@ -21,7 +21,10 @@ struct App {
 
 TEST(Application, EndingSignalsCloseTheMainWindowAndEndTheLoopWithExitCodeZero)
 {
-    struct Case { int signal; bool insideModal; };
+    struct Case {
+        int signal;
+        bool insideModal;
+    };
     for (const Case c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGTERM, true}, Case{SIGINT, true}}) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.insideModal ? " inside a modal window" : ""));
         App a;

@@ -202,8 +202,8 @@ TEST(PictureFile, EachFaultOfTheFileHasItsOwnMessage)
             EXPECT_EQ(error, "") << c.file;
             continue;
         }
-        const std::string expected = std::string("Die Bilddatei \u201E") + c.file + "\u201C kann nicht geladen werden: " +
-                                     c.why + ".";
+        const std::string expected =
+            std::string("Die Bilddatei \u201E") + c.file + "\u201C kann nicht geladen werden: " + c.why + ".";
         EXPECT_EQ(error, expected);
     }
 }
@@ -221,8 +221,9 @@ TEST(PictureFile, AFileThePlayerMayNotReadSaysSo)
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
     EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("gesperrt.bmp")),
               "Die Bilddatei \u201Egesperrt.bmp\u201C kann nicht geladen werden: sie darf nicht gelesen werden.");
-    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("verschlossen/bild.bmp")),
-              "Die Bilddatei \u201Everschlossen/bild.bmp\u201C kann nicht geladen werden: sie darf nicht gelesen werden.");
+    EXPECT_EQ(
+        loadError(t.sprite("s"), QStringLiteral("verschlossen/bild.bmp")),
+        "Die Bilddatei \u201Everschlossen/bild.bmp\u201C kann nicht geladen werden: sie darf nicht gelesen werden.");
     ASSERT_EQ(chmod("verschlossen", 0700), 0); // so that the directory can be removed
 }
 
@@ -261,7 +262,8 @@ TEST(PictureFile, RunningOutOfOpenFilesSaysSo)
     } catch (const tk::Error& e) {
         error = e.what();
     }
-    EXPECT_EQ(error, "Die Bilddatei \u201Ebild.bmp\u201C kann nicht geladen werden: es sind zu viele Dateien geöffnet.");
+    EXPECT_EQ(error,
+              "Die Bilddatei \u201Ebild.bmp\u201C kann nicht geladen werden: es sind zu viele Dateien geöffnet.");
     EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral("bild.bmp")), "");
 }
 
@@ -279,7 +281,10 @@ TEST(PictureFile, SpritesShowingOneFileShareOneDecodedPicture)
     }();
     TestWindow t{};
     for (std::size_t i = 0; i < names.size(); ++i)
-        specs.push_back({.kind = Kind::Sprite, .name = names[i].c_str(), .width = 33, .height = 33,
+        specs.push_back({.kind = Kind::Sprite,
+                         .name = names[i].c_str(),
+                         .width = 33,
+                         .height = 33,
                          .look = {.autoSize = true, .transparent = i % 2 == 0}});
     t.window.build(specs);
     for (const std::string& n : names)

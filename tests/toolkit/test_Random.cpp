@@ -66,9 +66,6 @@ TEST(Random, AScopedPinUndoesItself)
     EXPECT_NE(first, outerDraws);
 }
 
-TEST(Random, RejectsAnEmptyRange)
-{
-    EXPECT_THROW(tk::random(0), std::invalid_argument);
-}
+TEST(Random, RejectsAnEmptyRange) { EXPECT_THROW(tk::random(0), std::invalid_argument); }
 
 } // namespace

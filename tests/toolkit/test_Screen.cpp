@@ -112,9 +112,9 @@ TEST(Screen, AWindowLargerThanTheScaledScreenKeepsItsTopLeftCornerOnIt)
     // 1200 x 720 at 150 % is a logical screen of 800 x 480, smaller than the game window.
     Screen screen(1200, 720, true, "1.5");
     ASSERT_EQ(screen.available(), QRect(0, 0, 800, 480));
-    tk::Window window({.place = {310, 176}, .clientSize = {803, 528}, .caption = QStringLiteral("Spiel"),
-                       .outerSize = {811, 558}},
-                      nullptr);
+    tk::Window window(
+        {.place = {310, 176}, .clientSize = {803, 528}, .caption = QStringLiteral("Spiel"), .outerSize = {811, 558}},
+        nullptr);
     window.show();
     settle();
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(0, 0));
@@ -125,9 +125,9 @@ TEST(Screen, AFrameGuessedTooLargeGivesWayToTheRealOneOnceShown)
     // No frames on this screen, as without a window manager: the designed frame would not fit at the
     // fixed place, the bare window does exactly.
     Screen screen(640, 400, false);
-    tk::Window window({.place = {340, 200}, .clientSize = {300, 200}, .caption = QStringLiteral("Ohne"),
-                       .outerSize = {308, 230}},
-                      nullptr);
+    tk::Window window(
+        {.place = {340, 200}, .clientSize = {300, 200}, .caption = QStringLiteral("Ohne"), .outerSize = {308, 230}},
+        nullptr);
     window.show();
     EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(340, 200); }))
         << window.frameGeometry().x() << "," << window.frameGeometry().y();

@@ -18,9 +18,9 @@ constexpr tk::SpriteLook kTransparent{.autoSize = false, .transparent = true};
 
 TEST(Sprite, SelfSizingSpriteTakesThePictureSizeFixedOneKeepsItsOwn)
 {
-    TestWindow t{{.kind = Kind::Sprite, .name = "auto", .left = 5, .top = 6, .width = 33, .height = 33,
-                  .look = kSelfSizing},
-                 {.kind = Kind::Sprite, .name = "fixed", .left = 50, .top = 6, .width = 30, .height = 30}};
+    TestWindow t{
+        {.kind = Kind::Sprite, .name = "auto", .left = 5, .top = 6, .width = 33, .height = 33, .look = kSelfSizing},
+        {.kind = Kind::Sprite, .name = "fixed", .left = 50, .top = 6, .width = 30, .height = 30}};
     t.sprite("auto").setPicture(filledPicture(12, 7, Qt::red));
     t.sprite("fixed").setPicture(filledPicture(12, 7, Qt::red));
     EXPECT_EQ(t.sprite("auto").geometry(), QRect(5, 6, 12, 7));
@@ -87,9 +87,12 @@ TEST(Sprite, CutShortOrOddFilesAreErrorsThatSayWhy)
         const char* file;
         const char* why;
     } cases[] = {
-        {"ohne_letztes_byte.bmp", "keine lesbare Bitmap"}, {"halb.bmp", "keine lesbare Bitmap"},
-        {"nur_kopf.bmp", "keine lesbare Bitmap"},          {"leer.bmp", "keine lesbare Bitmap"},
-        {"ordner.bmp", "keine gewöhnliche Datei"},         {"rohr.bmp", "keine gewöhnliche Datei"},
+        {"ohne_letztes_byte.bmp", "keine lesbare Bitmap"},
+        {"halb.bmp", "keine lesbare Bitmap"},
+        {"nur_kopf.bmp", "keine lesbare Bitmap"},
+        {"leer.bmp", "keine lesbare Bitmap"},
+        {"ordner.bmp", "keine gewöhnliche Datei"},
+        {"rohr.bmp", "keine gewöhnliche Datei"},
         {"fehlt.bmp", "sie fehlt"},
     };
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
@@ -125,9 +128,9 @@ TEST(Sprite, TransparentSpriteLeavesOutTheBottomLeftPixelsColour)
     QImage picture = filledPicture(4, 4, Qt::white);
     picture.setPixelColor(1, 1, Qt::green);
     picture.setPixelColor(2, 2, QColor(254, 255, 255));
-    TestWindow t{{.kind = Kind::Sprite, .name = "below", .width = 200, .height = 200},
-                 {.kind = Kind::Sprite, .name = "s", .left = 10, .top = 10, .width = 4, .height = 4,
-                  .look = kTransparent}};
+    TestWindow t{
+        {.kind = Kind::Sprite, .name = "below", .width = 200, .height = 200},
+        {.kind = Kind::Sprite, .name = "s", .left = 10, .top = 10, .width = 4, .height = 4, .look = kTransparent}};
     t.sprite("below").setPicture(filledPicture(200, 200, Qt::red));
     t.sprite("s").setPicture(picture);
     const QImage shown = t.render();

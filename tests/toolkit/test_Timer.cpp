@@ -54,7 +54,10 @@ TEST(Timer, IntervalZeroStopsOtherValuesStartOrKeepGoing)
 
 TEST(Timer, IntervalsBelowTenMillisecondsAreDeliveredEveryTenAndLongerOnesAsAsked)
 {
-    struct Case { int asked; int delivered; };
+    struct Case {
+        int asked;
+        int delivered;
+    };
     for (const Case c : {Case{1, 10}, Case{5, 10}, Case{9, 10}, Case{10, 10}, Case{11, 11}, Case{40, 40}}) {
         SCOPED_TRACE(c.asked);
         EXPECT_EQ(tk::deliveredPeriod(c.asked), c.delivered);
