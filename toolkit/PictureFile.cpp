@@ -20,10 +20,10 @@ namespace tk {
 namespace {
 
 // Header, a full palette and some slack: a file longer than this beside a bounded picture is no picture of ours.
-constexpr std::int64_t kMaxFileBytes = kMaxPictureBytes + 64 * 1024;
+constexpr std::int64_t kMaxFileBytes = kMaxPictureBytes + std::int64_t{64} * 1024;
 // The pictures kept for reuse: the game has twenty files; a few more do no harm.
 constexpr std::size_t kKeptPictures = 32;
-constexpr std::int64_t kKeptBytes = 64 * 1024 * 1024;
+constexpr std::int64_t kKeptBytes = std::int64_t{64} * 1024 * 1024;
 
 // Why a picture file cannot be loaded, in the words of the error box.
 enum class Why {
@@ -239,7 +239,10 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     return h;
 }
 
-void limitPictureAllocations() { QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (1024 * 1024))); }
+void limitPictureAllocations()
+{
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPictureBytes / (std::int64_t{1024} * 1024)));
+}
 
 bool withinBounds(const BitmapHeader& header)
 {

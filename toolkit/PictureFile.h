@@ -12,8 +12,8 @@
 namespace tk {
 
 // No picture of the game comes near these; a file that claims more is refused before it is decoded.
-inline constexpr int kMaxPictureSide = 2048;                       // pixels, width and height alike
-inline constexpr std::int64_t kMaxPictureBytes = 16 * 1024 * 1024; // decoded, at 4 bytes per pixel
+inline constexpr int kMaxPictureSide = 2048;                                     // pixels, width and height alike
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{16} * 1024 * 1024; // decoded, at 4 bytes per pixel
 
 // What a bitmap's header says, for the checks made before decoding.
 struct BitmapHeader {

@@ -72,8 +72,6 @@ struct Fall {
     bool frei;
 };
 
-constexpr QRgb schwarz = qRgb(0, 0, 0);
-
 const Fall faelle[] = {
     {"right: wall at offset s blocks", 'R', 5, {135, 102}, false},
     {"right: wall at offset s + 1 does not", 'R', 5, {136, 102}, true},
