@@ -47,7 +47,8 @@ void writeFile(const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// Every picture file the game opens by name.
+// Every picture file the game opens by name, written out on purpose: the oracle the build and the game are
+// checked against, not the game's own list.
 std::vector<QString> pictureFiles()
 {
     std::vector<QString> files{QStringLiteral("GameOver.bmp"), QStringLiteral("Autos und Figuren/L_audi.bmp")};
