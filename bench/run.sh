@@ -19,7 +19,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${SPIEL_BENCH
     fi
     export QT_QPA_PLATFORM=offscreen
 fi
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# Qt wants a runtime folder; one made here goes again when the run ends, however it ends.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 unset QT_SCALE_FACTOR
 
 if [ "$mode" = --smoke ]; then
