@@ -66,7 +66,7 @@ std::vector<int> shortestWay(Place start, Step step, Goal goal)
         return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? -1 : y * kWidth + x;
     };
     // Per place: 4 * (the place before + 1) + the direction taken from it; 0 while not reached.
-    const std::unique_ptr<int[]> cameFrom(new int[kWidth * kHeight]());
+    const std::unique_ptr<int[]> cameFrom(new int[std::size_t{kWidth} * kHeight]());
     const int startCell = cell(start);
     if (startCell < 0)
         return {};

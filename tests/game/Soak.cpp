@@ -38,7 +38,7 @@
 namespace {
 
 constexpr long kRssGrowthLimitKb = 1024;
-constexpr long kTicksProLevel = 181 * 101; // three minutes of the clock, up to the tick that ends them
+constexpr long kTicksProLevel = 181L * 101; // three minutes of the clock, up to the tick that ends them
 // The walker's hiding place in the hedge gap, out of everyone's reach: such a game ends with the time.
 const QRect kVersteck(QPoint(136, 310), QPoint(146, 330));
 

@@ -23,6 +23,7 @@ public:
         : window(tk::WindowFrame{{0, 0}, {640, 480}, QStringLiteral("t")}, nullptr)
     {
         std::vector<tk::ControlSpec> controls;
+        controls.reserve(kSlots.size() + 5);
         for (const SlotPlace& place : kSlots)
             controls.push_back({.kind = tk::Kind::Sprite,
                                 .name = place.name,

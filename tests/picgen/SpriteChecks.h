@@ -16,8 +16,10 @@ inline bool isPureWhite(const QImage& image, int x, int y) { return (image.pixel
 // neighbours: white inside the drawing, which the game would leave out as if it were background.
 inline int whiteInsideDrawing(const QImage& image)
 {
-    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()), false);
-    const auto index = [&](int x, int y) { return static_cast<std::size_t>(y * image.width() + x); };
+    std::vector<bool> seen(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()), false);
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x);
+    };
     std::vector<QPoint> todo;
     if (isPureWhite(image, 0, image.height() - 1)) {
         todo.emplace_back(0, image.height() - 1);

@@ -189,7 +189,7 @@ TEST_F(FHighscoreTest, LoadTakesWholeRecordsOnlyAndAtMostTen)
         {table({5, 7, 3}), 3},
         {table({5, 7, 3, 9}).left(100), 3},
         {table(twelve).left(320), 10},
-        {table(twelve).left(11 * 32), 10},
+        {table(twelve).left(qsizetype{11} * 32), 10},
         {table(twelve) + "xyz", 10},
     };
     for (const Case& c : cases) {
@@ -340,8 +340,8 @@ TEST_F(FHighscoreTest, AHundredMegabyteFileGivesItsFirstTenRecords)
     {
         QFile f(kDatei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(table(scores) + table({5, 4, 3})), 13 * 32);
-        ASSERT_TRUE(f.resize(100 * 1024 * 1024));
+        ASSERT_EQ(f.write(table(scores) + table({5, 4, 3})), qsizetype{13} * 32);
+        ASSERT_TRUE(f.resize(qint64{100} * 1024 * 1024));
     }
     TFHighscore& h = open();
     for (int platz = 1; platz <= 10; ++platz)
@@ -455,7 +455,7 @@ TEST_F(FHighscoreTest, FirstSaveWritesTheNewResultAndNineDefaults)
     ASSERT_EQ(saved.size(), 320);
     EXPECT_EQ(saved.left(32), expected);
     for (int platz = 2; platz <= 10; ++platz)
-        EXPECT_EQ(saved.mid(32 * (platz - 1), 32), defaultRecord()) << "rank " << platz;
+        EXPECT_EQ(saved.mid(qsizetype{32} * (platz - 1), 32), defaultRecord()) << "rank " << platz;
 
     // A window of the next level reads it back as it was shown.
     TFHighscore& next = open();

@@ -76,7 +76,7 @@ TEST(HighscoreCodec, TableIsTenRecordsInRankOrder)
     ASSERT_EQ(bytes.size(), 320);
     EXPECT_EQ(bytes.left(32), encodeHighscoreRecord(t[0]));
     for (int r = 2; r <= 9; ++r)
-        EXPECT_EQ(bytes.mid(32 * (r - 1), 32), defaultRecord()) << "rank " << r;
+        EXPECT_EQ(bytes.mid(qsizetype{32} * (r - 1), 32), defaultRecord()) << "rank " << r;
     EXPECT_EQ(bytes.right(32), encodeHighscoreRecord(t[9]));
 }
 
@@ -135,7 +135,7 @@ TEST(HighscoreCodec, RandomBytesAreTakenUncheckedAndUnsorted)
         const int taken = decodeHighscores(bytes, t);
         ASSERT_EQ(taken, std::min<int>(static_cast<int>(bytes.size() / 32), 10));
         for (int r = 0; r < taken; ++r) {
-            const char* rec = bytes.constData() + 32 * r;
+            const char* rec = bytes.constData() + qsizetype{32} * r;
             const THighscoreEintrag& e = t[static_cast<std::size_t>(r)];
             EXPECT_EQ(e.Level, qFromLittleEndian<qint32>(rec + 24));
             EXPECT_EQ(e.Score, qFromLittleEndian<qint32>(rec + 28));

@@ -12,6 +12,7 @@ std::vector<int> draws(std::uint32_t seed, int n, int count)
 {
     tk::seedRandom(seed);
     std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         out.push_back(tk::random(n));
     return out;
