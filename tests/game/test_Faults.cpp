@@ -34,19 +34,6 @@ namespace {
 
 const QString kDatei = QStringLiteral("highscores.dat");
 
-QByteArray readFile(const QString& name = kDatei)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QByteArray& bytes)
-{
-    QFile f(kDatei);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 // Every picture file the game opens by name, written out on purpose: the oracle the build and the game are
 // checked against, not the game's own list.
 std::vector<QString> pictureFiles()
@@ -253,7 +240,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         WorkDir dir;
         const QByteArray old =
             kAlt.left(std::min(size, kAlt.size())) + QByteArray(std::max<qsizetype>(size - kAlt.size(), 0), 'x');
-        writeFile(old);
+        writeFile(kDatei, old);
         struct stat before {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &before), 0);
         ASSERT_EQ(chmod(".", 0555), 0);
@@ -273,7 +260,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         decodeHighscores(old, expected);
         std::copy_backward(expected.begin(), expected.end() - 1, expected.end());
         expected[0] = {.Name = "Neu", .Level = 1, .Score = 10};
-        EXPECT_EQ(readFile(), encodeHighscores(expected));
+        EXPECT_EQ(readFile(kDatei), encodeHighscores(expected));
         EXPECT_EQ(Highscore->Eintraege, expected);
         struct stat after {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &after), 0);
@@ -317,7 +304,7 @@ TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
     const QString elsewhere = QStringLiteral("anderswo/fremd.dat");
     switch (GetParam()) {
     case Blocked::ReadOnlyFolderAndFile:
-        writeFile(kAlt);
+        writeFile(kDatei, kAlt);
         ASSERT_EQ(chmod(qPrintable(kDatei), 0444), 0);
         break;
     case Blocked::ReadOnlyFolderWithALink:
@@ -354,7 +341,7 @@ TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
         after.removeAll(QStringLiteral("highscores.lock"));
     EXPECT_EQ(after, before);
     switch (GetParam()) {
-    case Blocked::ReadOnlyFolderAndFile: EXPECT_EQ(readFile(), kAlt); break;
+    case Blocked::ReadOnlyFolderAndFile: EXPECT_EQ(readFile(kDatei), kAlt); break;
     case Blocked::ReadOnlyFolderWithALink:
         EXPECT_TRUE(QFileInfo(kDatei).isSymLink());
         EXPECT_EQ(readFile(elsewhere), kAlt);

@@ -27,19 +27,6 @@ const std::string kLeer = "- - - - -";
 
 QByteArray defaultRecord() { return QByteArray::fromHex("092d202d202d202d202d") + QByteArray(22, '\0'); }
 
-QByteArray readFile()
-{
-    QFile f(kDatei);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QByteArray& bytes)
-{
-    QFile f(kDatei);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 // Records "N1", "N2", ... with level r and the given scores.
 QByteArray table(const std::vector<int>& scores)
 {
@@ -194,7 +181,7 @@ TEST_F(FHighscoreTest, LoadTakesWholeRecordsOnlyAndAtMostTen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bytes.size() << " bytes");
-        writeFile(c.bytes);
+        writeFile(kDatei, c.bytes);
         TFHighscore& h = open();
         for (int platz = 1; platz <= 10; ++platz) {
             if (platz <= c.filled)
@@ -209,10 +196,10 @@ TEST_F(FHighscoreTest, LoadTakesWholeRecordsOnlyAndAtMostTen)
 TEST_F(FHighscoreTest, LongerFileIsSavedBackAsTenRecords)
 {
     const QByteArray eleven = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
-    writeFile(eleven);
+    writeFile(kDatei, eleven);
     TFHighscore& h = open();
     h.Score_Speichern();
-    EXPECT_EQ(readFile(), eleven.left(320));
+    EXPECT_EQ(readFile(kDatei), eleven.left(320));
 }
 
 // Random content never stops the game: levels and scores are used unchecked, names cut to 20, no re-sort.
@@ -223,7 +210,7 @@ TEST_F(FHighscoreTest, RandomBytesAreReadAsTheyStand)
         QByteArray bytes(static_cast<qsizetype>(rng() % 700), '\0');
         for (char& b : bytes)
             b = static_cast<char>(rng() & 0xFF);
-        writeFile(bytes);
+        writeFile(kDatei, bytes);
         TFHighscore& h = open();
         THighscoreTabelle expected;
         expected.fill({.Name = kLeer, .Level = 0, .Score = 0});
@@ -282,7 +269,7 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
     for (const rlim_t cut : {rlim_t{0}, rlim_t{100}, rlim_t{kHighscoreFileSize / 2}, rlim_t{kHighscoreFileSize - 1}}) {
         SCOPED_TRACE(testing::Message() << "cut after " << cut << " bytes");
-        writeFile(old);
+        writeFile(kDatei, old);
         TFHighscore& h = open();
         h.Eintragen(9, 95);
         h.E2Name->setText("Neu");
@@ -293,14 +280,14 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
         setrlimit(RLIMIT_FSIZE, &before);
         signal(SIGXFSZ, previousHandler);
 
-        EXPECT_EQ(readFile(), old);
+        EXPECT_EQ(readFile(kDatei), old);
         expectRow(h, 2, "Neu", 9, 95);
         expectRow(h, 3, "N2", 2, 90);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   (QStringList{kDatei, kSperre}));
 
         h.Score_Speichern(); // with room again the same table is written
-        EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+        EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
     }
 }
 
@@ -324,10 +311,10 @@ TEST_F(FHighscoreTest, AGameKilledInMidSaveLeavesThePreviousFileWhole)
     }
 
     const QByteArray old = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
-    writeFile(old);
+    writeFile(kDatei, old);
     const ChildRun run = runThisTestInChild(QStringLiteral("save-in:") + work.path());
     ASSERT_EQ(run.status, QProcess::CrashExit) << "the child was not killed: " << run.output.toStdString();
-    EXPECT_EQ(readFile(), old);
+    EXPECT_EQ(readFile(kDatei), old);
     TFHighscore& h = open();
     expectRow(h, 1, "N1", 1, 100);
     expectRow(h, 10, "N10", 10, 10);
@@ -386,7 +373,7 @@ TEST_F(FHighscoreTest, EintragenPlacesTheResultBelowEqualScores)
     const QByteArray file = table(oldScores);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "score " << c.score);
-        writeFile(file);
+        writeFile(kDatei, file);
         TFHighscore& h = open();
         h.Eintragen(42, c.score);
         for (int platz = 1; platz <= 10; ++platz) {
@@ -397,7 +384,7 @@ TEST_F(FHighscoreTest, EintragenPlacesTheResultBelowEqualScores)
         }
         EXPECT_EQ(h.BOK->visible(), c.platz != 0);
         EXPECT_EQ(h.Neuer_Platz, c.platz);
-        EXPECT_EQ(readFile(), file); // entering alone saves nothing
+        EXPECT_EQ(readFile(kDatei), file); // entering alone saves nothing
     }
 }
 
@@ -433,7 +420,7 @@ TEST_F(FHighscoreTest, OkStoresTheFirstTwentyCharactersAndSaves)
         EXPECT_FALSE(h.BOK->visible());
         EXPECT_TRUE(h.isVisible());
         EXPECT_EQ(h.Neuer_Platz, 1);
-        const QByteArray saved = readFile();
+        const QByteArray saved = readFile(kDatei);
         ASSERT_EQ(saved.size(), 320);
         EXPECT_EQ(static_cast<unsigned char>(saved[0]), c.stored.size());
         EXPECT_EQ(saved.mid(1, static_cast<qsizetype>(c.stored.size())), QByteArray::fromStdString(c.stored));
@@ -451,7 +438,7 @@ TEST_F(FHighscoreTest, FirstSaveWritesTheNewResultAndNineDefaults)
     const QByteArray expected = QByteArray::fromHex("04416e6e61") + QByteArray(19, '\0')
                                 + QByteArray::fromHex("03000000"
                                                       "78000000");
-    const QByteArray saved = readFile();
+    const QByteArray saved = readFile(kDatei);
     ASSERT_EQ(saved.size(), 320);
     EXPECT_EQ(saved.left(32), expected);
     for (int platz = 2; platz <= 10; ++platz)
@@ -467,7 +454,7 @@ TEST_F(FHighscoreTest, FirstSaveWritesTheNewResultAndNineDefaults)
 TEST_F(FHighscoreTest, ClosingWithoutOkKeepsTheFile)
 {
     const QByteArray file = table({100, 90, 90, 80, 70, 60, 50, 40, 30, 20});
-    writeFile(file);
+    writeFile(kDatei, file);
     TFHighscore& h = open();
     h.Eintragen(5, 90);
     ClosingHost host;
@@ -476,13 +463,13 @@ TEST_F(FHighscoreTest, ClosingWithoutOkKeepsTheFile)
     tk::setDialogHost(nullptr);
     EXPECT_EQ(host.shows, 1);
     expectRow(h, 4, "N4", 5, 90);
-    EXPECT_EQ(readFile(), file);
+    EXPECT_EQ(readFile(kDatei), file);
 }
 
 // Opened modally, the keyboard goes to the name field that Eintragen showed.
 TEST_F(FHighscoreTest, ModalShowPutsTheFocusOnTheShownNameField)
 {
-    writeFile(table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
+    writeFile(kDatei, table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
     TFHighscore& h = open();
     h.Eintragen(6, 65); // rank 5: third in tab order, behind two hidden fields
     ASSERT_TRUE(h.E5Name->visible());

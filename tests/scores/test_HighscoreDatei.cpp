@@ -37,19 +37,6 @@ const QString kDatei = QStringLiteral("highscores.dat");
 const QString kSperre = QStringLiteral("highscores.lock");
 const std::string kLeer = "- - - - -";
 
-QByteArray readFile(const QString& name = kDatei)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 THighscoreTabelle leer()
 {
     THighscoreTabelle t;
@@ -69,7 +56,7 @@ THighscoreTabelle tabelle(const std::vector<int>& scores)
 THighscoreTabelle gespeichert()
 {
     THighscoreTabelle t = leer();
-    decodeHighscores(readFile(), t);
+    decodeHighscores(readFile(kDatei), t);
     return t;
 }
 
@@ -145,7 +132,7 @@ protected:
         EXPECT_TRUE(S_ISREG(st.st_mode)) << "mode " << std::oct << st.st_mode;
         EXPECT_EQ(st.st_size, 320);
         EXPECT_EQ(st.st_mode & 07777, 0666 & ~currentUmask());
-        EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+        EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
     }
 
     // Nothing but the table and the lock file is left in the folder (no temporary file).
@@ -259,7 +246,7 @@ TEST_F(HighscoreDateiTest, TheSavedFileKeepsTheModeOfTheFileItReplaces)
     ASSERT_EQ(lstat(qPrintable(kDatei), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(readFile(), encodeHighscores(h.Eintraege));
+    EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
 }
 
 // Two games in one folder: the second to press OK keeps the result the first saved meanwhile. Its own
@@ -284,7 +271,7 @@ TEST_F(HighscoreDateiTest, ASecondGameKeepsWhatTheFirstSavedMeanwhile)
     erwartet[5] = {.Name = "N4", .Level = 4, .Score = 40};
     erwartet[6] = {.Name = "N5", .Level = 5, .Score = 20};
     EXPECT_EQ(gespeichert(), erwartet);
-    EXPECT_EQ(readFile().size(), 320);
+    EXPECT_EQ(readFile(kDatei).size(), 320);
     EXPECT_EQ(anna.Eintraege, erwartet);
     EXPECT_EQ(anna.Neuer_Platz, 5);
     for (int platz = 1; platz <= 10; ++platz) {
@@ -307,7 +294,7 @@ TEST_F(HighscoreDateiTest, AResultThatNoLongerFitsEntersNothing)
     const THighscoreTabelle besser = tabelle({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100});
     writeFile(kDatei, encodeHighscores(besser));
     h.BOK->click();
-    EXPECT_EQ(readFile(), encodeHighscores(besser));
+    EXPECT_EQ(readFile(kDatei), encodeHighscores(besser));
     EXPECT_EQ(h.Eintraege, besser);
     EXPECT_EQ(h.Neuer_Platz, 0);
     EXPECT_EQ(h.L1Name->text(), QStringLiteral("N1"));
@@ -402,7 +389,7 @@ TEST_P(SavingTogether, KeepsEveryResultTheTableCanHold)
     const THighscoreTabelle saved = gespeichert();
     const auto kept = std::count_if(saved.begin(), saved.end(), [](const THighscoreEintrag& e) { return e.Score > 0; });
     EXPECT_EQ(saved, erwartet) << kept << " results kept of " << games;
-    EXPECT_EQ(readFile().size(), 320);
+    EXPECT_EQ(readFile(kDatei).size(), 320);
     QFile::remove(QStringLiteral("sync/los"));
     for (int n = 1; n <= games; ++n)
         QFile::remove(QStringLiteral("sync/bereit.%1").arg(n));

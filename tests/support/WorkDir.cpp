@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
@@ -48,4 +49,17 @@ WorkDir::~WorkDir()
     makeRemovable(dir_.path().toStdString());
     if (!dir_.remove())
         qWarning() << "cannot remove the working directory" << dir_.path();
+}
+
+QByteArray readFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }

@@ -3,8 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+// A file's whole content, or nothing when it cannot be read.
+QByteArray readFile(const QString& name);
+// Makes the file hold exactly these bytes; a failure fails the test under way.
+void writeFile(const QString& name, const QByteArray& bytes);
 
 class WorkDir {
 public:
