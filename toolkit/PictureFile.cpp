@@ -130,7 +130,8 @@ QImage decode(const QString& path, const QByteArray& bytes)
         refuse(path, Why::TooLarge);
     if (!complete(bytes, *header))
         refuse(path, Why::NoBitmap);
-    limitPictureAllocations();
+    static const bool limited = (limitPictureAllocations(), true); // also where no tk::Application was made
+    (void)limited;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-Timer::Timer(QWidget& owner, int intervalMs) : owner_(owner), window_(dynamic_cast<Window*>(&owner))
+Timer::Timer(Window& owner, int intervalMs) : owner_(owner)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
@@ -23,8 +23,7 @@ void Timer::setInterval(int ms)
     } else if (!timer_.isActive() || timer_.interval() != period) {
         timer_.start(period);
     }
-    if (window_)
-        window_->setTickPeriod(ms == 0 ? 0 : period);
+    owner_.setTickPeriod(ms == 0 ? 0 : period);
 }
 
 void Timer::fire()
@@ -32,8 +31,7 @@ void Timer::fire()
     // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
     if (onTimer)
         guarded(&owner_, onTimer);
-    if (window_)
-        window_->tickDone();
+    owner_.tickDone();
 }
 
 } // namespace tk

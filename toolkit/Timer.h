@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <functional>
 
-class QWidget;
-
 namespace tk {
 
 class Window;
@@ -22,9 +20,9 @@ constexpr int deliveredPeriod(int intervalMs)
 
 class Timer {
 public:
-    // owner: the window whose errors the timer's handler reports; a toolkit window also paints its frames
-    // at the end of the ticks.
-    Timer(QWidget& owner, int intervalMs);
+    // owner: the window whose errors the timer's handler reports and which paints its frames at the end
+    // of the ticks.
+    Timer(Window& owner, int intervalMs);
 
     // The interval as asked for; the ticks come at deliveredPeriod(interval()).
     int interval() const { return interval_; }
@@ -37,8 +35,7 @@ public:
     std::function<void()> onTimer;
 
 private:
-    QWidget& owner_;
-    Window* window_; // owner_ when it is a toolkit window, else nullptr
+    Window& owner_;
     QTimer timer_;
     int interval_ = 0;
 };

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <sys/resource.h>
@@ -198,18 +197,13 @@ TEST(PictureFiles, EveryFileOfTheGameIsTriedBroken)
     EXPECT_EQ(onDisk, listed);
 }
 
-// Gives a file or folder back its mode when it goes, also when an assertion ends the test early.
-class ModeBack {
-public:
-    ModeBack(const QString& path, mode_t mode) : path_(path), mode_(mode) {}
-    ~ModeBack() { chmod(qPrintable(path_), mode_); }
-    ModeBack(const ModeBack&) = delete;
-    ModeBack& operator=(const ModeBack&) = delete;
-
-private:
-    QString path_;
-    mode_t mode_;
-};
+// Makes the working folder read-only. Its WorkDir gives it its rights back when it goes, also after an
+// assertion ended the test early.
+void makeFolderReadOnly()
+{
+    ASSERT_EQ(chmod(".", 0555), 0);
+    ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the folder is writable";
+}
 
 QStringList folderEntries() { return QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
@@ -243,9 +237,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         writeFile(kDatei, old);
         struct stat before {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &before), 0);
-        ASSERT_EQ(chmod(".", 0555), 0);
-        const ModeBack back(dir.path(), 0755);
-        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the folder is writable";
+        ASSERT_NO_FATAL_FAILURE(makeFolderReadOnly());
         const QStringList entries = folderEntries();
 
         AnsweringHost host;
@@ -318,11 +310,8 @@ TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
         break;
     case Blocked::DirectoryInTheWay: ASSERT_TRUE(QDir().mkpath(kDatei + QStringLiteral("/inhalt"))); break;
     }
-    std::optional<ModeBack> back;
     if (readOnly) {
-        ASSERT_EQ(chmod(".", 0555), 0);
-        back.emplace(dir.path(), 0755);
-        ASSERT_FALSE(QFile(QStringLiteral("probe")).open(QIODevice::WriteOnly)) << "the folder is writable";
+        ASSERT_NO_FATAL_FAILURE(makeFolderReadOnly());
     }
     const QStringList before = folderEntries();
 
@@ -384,13 +373,13 @@ TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
         EXPECT_TRUE(run.passed()) << run.output.toStdString();
         return;
     }
-    const BitmapSpec kinds[] = {
+    const BitmapShape kinds[] = {
         {5600, 5600, 24, Packing::None},     {5600, 5600, 8, Packing::Rle8},
         {5600, 5600, 4, Packing::Rle4},      {5600, 5600, 32, Packing::BitFields},
         {5600, 5600, 24, Packing::None, 12}, {5600, 5600, 24, Packing::None, 40, true},
     };
     const long before = residentKb();
-    for (const BitmapSpec& kind : kinds) {
+    for (const BitmapShape& kind : kinds) {
         WorkDir dir;
         for (const QString& file : pictureFiles())
             replaceWith(file, makeBomb(kind));

@@ -13,11 +13,11 @@ void put(QByteArray& out, std::uint32_t value, int bytes)
         out.append(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
-int paletteSize(const BitmapSpec& s) { return s.bits <= 8 ? 1 << s.bits : 0; }
+int paletteSize(const BitmapShape& s) { return s.bits <= 8 ? 1 << s.bits : 0; }
 
 QRgb paletteColour(int i) { return qRgb((i * 67 + 13) & 0xFF, (i * 29 + 200) & 0xFF, (i * 151 + 7) & 0xFF); }
 
-int indexAt(const BitmapSpec& s, int x, int y)
+int indexAt(const BitmapShape& s, int x, int y)
 {
     const int colours = s.bits <= 8 ? paletteSize(s) : 8;
     return (x + 2 * y) % colours;
@@ -26,7 +26,7 @@ int indexAt(const BitmapSpec& s, int x, int y)
 // 16 and 32 bits: only full or empty channels, which every depth of a channel shows exactly.
 QRgb channelColour(int i) { return qRgb(i & 1 ? 255 : 0, i & 2 ? 255 : 0, i & 4 ? 255 : 0); }
 
-std::uint32_t pixelValue(const BitmapSpec& s, int x, int y)
+std::uint32_t pixelValue(const BitmapShape& s, int x, int y)
 {
     const int i = indexAt(s, x, y);
     if (s.bits <= 8)
@@ -52,7 +52,7 @@ int compressionCode(Packing p)
     return 0;
 }
 
-QByteArray masks(const BitmapSpec& s)
+QByteArray masks(const BitmapShape& s)
 {
     QByteArray m;
     if (s.bits == 16) {
@@ -68,7 +68,7 @@ QByteArray masks(const BitmapSpec& s)
 }
 
 // Everything before the pixels: file header, info header, masks, palette.
-QByteArray head(const BitmapSpec& s, qsizetype pixelBytes)
+QByteArray head(const BitmapShape& s, qsizetype pixelBytes)
 {
     QByteArray info;
     put(info, static_cast<std::uint32_t>(s.headerSize), 4);
@@ -107,9 +107,9 @@ QByteArray head(const BitmapSpec& s, qsizetype pixelBytes)
     return file + info;
 }
 
-int storedRow(const BitmapSpec& s, int row) { return s.topDown ? row : s.height - 1 - row; }
+int storedRow(const BitmapShape& s, int row) { return s.topDown ? row : s.height - 1 - row; }
 
-QByteArray pixels(const BitmapSpec& s)
+QByteArray pixels(const BitmapShape& s)
 {
     QByteArray out;
     for (int row = 0; row < s.height; ++row) {
@@ -153,13 +153,13 @@ QByteArray pixels(const BitmapSpec& s)
 
 } // namespace
 
-QByteArray makeBitmap(const BitmapSpec& spec)
+QByteArray makeBitmap(const BitmapShape& shape)
 {
-    const QByteArray data = pixels(spec);
-    return head(spec, data.size()) + data;
+    const QByteArray data = pixels(shape);
+    return head(shape, data.size()) + data;
 }
 
-QRgb expectedColour(const BitmapSpec& s, int x, int y)
+QRgb expectedColour(const BitmapShape& s, int x, int y)
 {
     const int i = indexAt(s, x, y);
     if (s.bits <= 8 || s.bits == 24)
@@ -172,12 +172,12 @@ QRgb expectedColour(const BitmapSpec& s, int x, int y)
     return qRgb(qRed(c) ? 0xF8 : 0, qGreen(c) ? green : 0, qBlue(c) ? 0xF8 : 0);
 }
 
-QByteArray makeBomb(const BitmapSpec& spec)
+QByteArray makeBomb(const BitmapShape& shape)
 {
     QByteArray data;
-    if (spec.packing == Packing::Rle8 || spec.packing == Packing::Rle4)
+    if (shape.packing == Packing::Rle8 || shape.packing == Packing::Rle4)
         data = QByteArray(20, '\0') + QByteArray("\0\1", 2); // ten empty rows, then the end
     else
         data = QByteArray(1024, '\x55');
-    return head(spec, data.size()) + data;
+    return head(shape, data.size()) + data;
 }

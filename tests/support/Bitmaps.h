@@ -8,7 +8,7 @@
 
 enum class Packing { None, Rle8, Rle4, BitFields };
 
-struct BitmapSpec {
+struct BitmapShape {
     int width = 5;
     int height = 3;
     int bits = 24; // 1, 4, 8, 16, 24 or 32
@@ -18,9 +18,9 @@ struct BitmapSpec {
 };
 
 // A whole bitmap file that shows expectedColour at every pixel.
-QByteArray makeBitmap(const BitmapSpec& spec);
-// The colour the picture of makeBitmap(spec) shows at x, y, as the bitmap reader widens 16-bit colours.
-QRgb expectedColour(const BitmapSpec& spec, int x, int y);
-// A header that promises the spec's size, followed by a few bytes of pixel data only: RLE streams that end
+QByteArray makeBitmap(const BitmapShape& shape);
+// The colour the picture of makeBitmap(shape) shows at x, y, as the bitmap reader widens 16-bit colours.
+QRgb expectedColour(const BitmapShape& shape, int x, int y);
+// A header that promises the shape's size, followed by a few bytes of pixel data only: RLE streams that end
 // at once, or a handful of uncompressed rows.
-QByteArray makeBomb(const BitmapSpec& spec);
+QByteArray makeBomb(const BitmapShape& shape);

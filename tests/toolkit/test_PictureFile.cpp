@@ -56,7 +56,7 @@ QByteArray encoded(const QImage& picture, const char* format)
 
 struct Shown {
     const char* name;
-    BitmapSpec spec;
+    BitmapShape shape;
 };
 
 // Every depth, compression and header kind the game may meet: each shows exactly its colours.
@@ -88,17 +88,17 @@ TEST(PictureFile, EveryKindOfBitmapShowsItsColours)
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
     for (const Shown& c : cases) {
         const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
-        write(file, makeBitmap(c.spec));
+        write(file, makeBitmap(c.shape));
         const std::string error = loadError(t.sprite("s"), file);
         ASSERT_EQ(error, "") << c.name;
         const QImage& picture = t.sprite("s").picture();
-        ASSERT_EQ(picture.size(), QSize(c.spec.width, c.spec.height)) << c.name;
+        ASSERT_EQ(picture.size(), QSize(c.shape.width, c.shape.height)) << c.name;
         int wrong = 0;
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x)
-                wrong += (picture.pixel(x, y) | 0xFF000000u) != (expectedColour(c.spec, x, y) | 0xFF000000u);
+        for (int y = 0; y < c.shape.height; ++y)
+            for (int x = 0; x < c.shape.width; ++x)
+                wrong += (picture.pixel(x, y) | 0xFF000000u) != (expectedColour(c.shape, x, y) | 0xFF000000u);
         EXPECT_EQ(wrong, 0) << c.name << std::hex << " at 1,0: " << picture.pixel(1, 0) << " not "
-                            << expectedColour(c.spec, 1, 0);
+                            << expectedColour(c.shape, 1, 0);
         tk::forgetPictures();
     }
 }
@@ -113,7 +113,7 @@ struct Refused {
 // refused with its message, before anything large is allocated.
 std::vector<Refused> refusedFiles()
 {
-    const BitmapSpec huge{.width = 5600, .height = 5600};
+    const BitmapShape huge{.width = 5600, .height = 5600};
     QImage small(6, 4, QImage::Format_RGB32);
     small.fill(Qt::darkCyan);
     const QByteArray rle8 = makeBitmap({.width = 7, .height = 4, .bits = 8, .packing = Packing::Rle8});
@@ -308,11 +308,11 @@ TEST(PictureFile, AChangedFileIsReadAnew)
 {
     WorkDir dir(false);
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    const BitmapSpec spec{.width = 4, .height = 4, .bits = 24};
-    QByteArray bytes = makeBitmap(spec);
+    const BitmapShape shape{.width = 4, .height = 4, .bits = 24};
+    QByteArray bytes = makeBitmap(shape);
     write(QStringLiteral("bild.bmp"), bytes);
     t.sprite("s").loadPicture(QStringLiteral("bild.bmp"));
-    EXPECT_EQ(t.sprite("s").picture().pixel(0, 3) | 0xFF000000u, expectedColour(spec, 0, 3) | 0xFF000000u);
+    EXPECT_EQ(t.sprite("s").picture().pixel(0, 3) | 0xFF000000u, expectedColour(shape, 0, 3) | 0xFF000000u);
 
     bytes[54] = '\x01'; // the first pixel of the bottom row, in place: same size, same moment
     bytes[55] = '\x02';
