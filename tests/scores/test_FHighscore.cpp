@@ -566,3 +566,35 @@ TEST_F(FHighscoreTest, TheNameFieldTakesOnlyWhatTheFileCanStore)
     TFHighscore& next = open();
     EXPECT_EQ(next.L1Name->text(), typed);
 }
+
+// Return does not press OK (the button has no default role); Tab from the name field reaches it, and Space
+// presses it.
+TEST_F(FHighscoreTest, ReturnLeavesOkAloneAndTabThenSpacePressesIt)
+{
+    TFHighscore& h = open();
+    h.show();
+    h.activateWindow();
+    QApplication::setActiveWindow(&h);
+    h.Eintragen(2, 30);
+    QLineEdit& edit = h.E1Name->widget();
+    edit.setFocus();
+    edit.setText(QStringLiteral("Anna"));
+    const auto press = [](QWidget* to, Qt::Key key, const QString& text = {}) {
+        ASSERT_NE(to, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &up);
+    };
+    press(&edit, Qt::Key_Return, QStringLiteral("\r"));
+    press(&edit, Qt::Key_Enter, QStringLiteral("\r"));
+    EXPECT_TRUE(h.BOK->visible());
+    EXPECT_FALSE(QFile::exists(kDatei));
+
+    press(&edit, Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), &h.BOK->widget());
+    press(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_FALSE(h.BOK->visible());
+    expectRow(h, 1, "Anna", 2, 30);
+    EXPECT_TRUE(QFile::exists(kDatei));
+}
