@@ -39,9 +39,9 @@ private:
     QRect geometry_;
     FontSpec font_;
     bool visible_;
-    QString text_; // until the line edit is made
-    std::function<bool(char32_t)> accepts_;
-    QLineEdit* edit_ = nullptr; // owned by the window
+    QString text_;                          // until the line edit is made
+    std::function<bool(char32_t)> accepts_; // empty: every character
+    QLineEdit* edit_ = nullptr;             // owned by the window
 };
 
 } // namespace tk
