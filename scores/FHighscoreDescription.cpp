@@ -12,7 +12,6 @@ constexpr tk::FontSpec kZeile{.height = 13, .bold = false};
 constexpr tk::FontSpec kFeld{.height = 11, .bold = false};
 
 constexpr int kPlatzLeft = 40;
-constexpr int kNameLeft = 80;
 constexpr int kLevelLeft = 184;
 constexpr int kScoreLeft = 248;
 constexpr int kEditLeft = 72;
@@ -36,7 +35,7 @@ constexpr ControlSpec platzLabel(int platz)
 {
     return zeilenLabel(zeile(platz).platz, kPlatzLeft, platz, kPlatzText[platz - 1]);
 }
-constexpr ControlSpec nameLabel(int platz) { return zeilenLabel(zeile(platz).name, kNameLeft, platz); }
+constexpr ControlSpec nameLabel(int platz) { return zeilenLabel(zeile(platz).name, kHighscoreNameLeft, platz); }
 constexpr ControlSpec levelLabel(int platz) { return zeilenLabel(zeile(platz).level, kLevelLeft, platz); }
 constexpr ControlSpec scoreLabel(int platz) { return zeilenLabel(zeile(platz).score, kScoreLeft, platz); }
 
@@ -63,7 +62,7 @@ constexpr ControlSpec kControls[] = {
     kopf("LName", 72, "Name"),
     nameLabel(9), nameLabel(8), nameLabel(7), nameLabel(6), nameLabel(5),
     nameLabel(4), nameLabel(3), nameLabel(2), nameLabel(10), nameLabel(1),
-    kopf("LLevel", 176, "Level"),
+    kopf("LLevel", kHighscoreLevelKopfLeft, "Level"),
     levelLabel(9), levelLabel(8), levelLabel(7), levelLabel(6), levelLabel(5),
     levelLabel(4), levelLabel(3), levelLabel(2), levelLabel(10), levelLabel(1),
     kopf("LScore", 240, "Score"),

@@ -30,6 +30,12 @@ inline constexpr std::array<THighscoreZeile, 10> kHighscoreZeilen{{
     {"L10", "L10Name", "L10Level", "L10Score", "E10Name"},
 }};
 
+// The name column: its labels start at the left below, and a name is cut short before the Level column's
+// header, a few pixels clear of it.
+inline constexpr int kHighscoreNameLeft = 80;
+inline constexpr int kHighscoreLevelKopfLeft = 176;
+inline constexpr int kHighscoreNameBreite = kHighscoreLevelKopfLeft - 4 - kHighscoreNameLeft;
+
 // Caption "Highscores", outer place (516, 281), client area 346 x 270, window font 11 pixels.
 tk::WindowFrame highscoreFrame();
 // The controls in creation order, which is also the tab order of the edit fields and the button.

@@ -12,6 +12,13 @@ namespace {
 
 const std::string kLeererName = "- - - - -";
 
+// A character the player may type into a name field: one that the file stores as it is (the code page
+// turns every other into '?'), and no control character.
+bool speicherbar(char32_t c)
+{
+    return QChar::isPrint(c) && (c == U'?' || toWindows1252(QString::fromUcs4(&c, 1)) != "?");
+}
+
 THighscoreTabelle standardTabelle()
 {
     THighscoreTabelle tabelle;
@@ -84,6 +91,9 @@ TFHighscore::TFHighscore(QWidget* Owner) : tk::Window(highscoreFrame(), Owner)
         const THighscoreZeile& namen = kHighscoreZeilen[i];
         Zeilen[i] = {&find<tk::Label>(namen.name), &find<tk::Label>(namen.level), &find<tk::Label>(namen.score),
                      &find<tk::EditField>(namen.edit)};
+        // A long name stays in its column; the edit field takes only what the file can keep.
+        Zeilen[i].name->setMaxWidth(kHighscoreNameBreite);
+        Zeilen[i].edit->setAcceptedCharacters(speicherbar);
     }
 
     BOK->onClick = [this] { BOKClick(&BOK->widget()); };

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -18,7 +19,11 @@ public:
     EditField(WidgetHost& owner, QRect geometry, FontSpec font, bool visible);
 
     QString text() const;
+    // Sets the text as it stands: the filter below is for what the player enters.
     void setText(const QString& text);
+    // Lets the player enter only the characters (code points) that pass the test: a character that fails
+    // it is dropped, whether typed, pasted, dropped or composed by an input method.
+    void setAcceptedCharacters(std::function<bool(char32_t)> accepts);
     bool visible() const { return visible_; }
     void setVisible(bool visible);
     QRect geometry() const { return geometry_; }
@@ -34,8 +39,9 @@ private:
     QRect geometry_;
     FontSpec font_;
     bool visible_;
-    QString text_;              // until the line edit is made
-    QLineEdit* edit_ = nullptr; // owned by the window
+    QString text_;                          // until the line edit is made
+    std::function<bool(char32_t)> accepts_; // empty: every character
+    QLineEdit* edit_ = nullptr;             // owned by the window
 };
 
 } // namespace tk

@@ -1,4 +1,4 @@
-// A one-line text control that sizes itself to its text.
+// A one-line text control that sizes itself to its text, up to a width where one is set.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -17,14 +17,21 @@ public:
     const QString& text() const { return text_; }
     // Shows the text and resizes the label to it; repaints only when the text differs.
     void setText(const QString& text);
+    // Keeps the label within this many pixels: a longer text is shown cut short with an ellipsis, while
+    // text() stays whole. 0, the default, lets the label grow with its text.
+    void setMaxWidth(int pixels);
+    int maxWidth() const { return maxWidth_; }
 
     void paint(QPainter& painter) const override;
 
 private:
-    QRect fitted(const QString& text) const;
+    // Sizes the label to its text, within the limit, and notes what is shown of the text.
+    void fit();
 
     QFont font_;
     QString text_;
+    QString shown_; // text_, or its start and an ellipsis where it exceeds maxWidth_
+    int maxWidth_ = 0;
 };
 
 } // namespace tk

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <cerrno>
 #include <cstdlib>
@@ -56,8 +57,15 @@ QString whyText(Why why)
 
 [[noreturn]] void refuse(const QString& path, Why why)
 {
-    throw Error(QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geladen werden: %2.")
-                    .arg(QDir::toNativeSeparators(path), whyText(why)));
+    QString text = QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geladen werden: %2")
+                       .arg(QDir::toNativeSeparators(path), whyText(why));
+    // A missing file mostly means a game started in the wrong folder: say where it looked and how to start it.
+    if (why == Why::Missing && !path.startsWith(QLatin1String(":/")))
+        text += QStringLiteral(" im Ordner \u201E%1\u201C. Das Spiel sucht seine Bilder in dem Ordner, in dem es "
+                               "gestartet wird: bitte mit \u201Emake play\u201C starten oder in seinem Ordner "
+                               "\u201Erun\u201C")
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absolutePath())));
+    throw Error(text + u'.');
 }
 
 // What an errno of lstat, stat or open says about the file.

@@ -1,5 +1,6 @@
 // Tests of TFHighscore: its layout, loading and saving "highscores.dat", entering a result, the OK button.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "scores/FHighscoreDescription.h"
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "support/Child.h"
@@ -7,8 +8,11 @@
 #include "toolkit/Dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -481,4 +485,116 @@ TEST_F(FHighscoreTest, ModalShowPutsTheFocusOnTheShownNameField)
     EXPECT_EQ(host.windowFocus, &h.E5Name->widget());
     EXPECT_EQ(host.focused, &h.E5Name->widget());
     EXPECT_FALSE(h.isVisible()); // closed by its close box, the show returned
+}
+
+namespace {
+
+// The rightmost column of the window's rendering, in the rows of rank 1, that shows anything but the
+// background within [from, to); -1 if none.
+int inkIn(TFHighscore& h, int from, int to)
+{
+    QImage image(h.size(), QImage::Format_RGB32);
+    h.render(&image);
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int rightmost = -1;
+    for (int y = h.L1Name->top(); y < h.L1Name->top() + h.L1Name->height(); ++y)
+        for (int x = from; x < to; ++x)
+            if (image.pixel(x, y) != background)
+                rightmost = std::max(rightmost, x);
+    return rightmost;
+}
+
+} // namespace
+
+// A name of 20 wide letters is shown within the name column, short of the Level column (header at 176,
+// values at 184), while the table and the file keep all of it.
+TEST_F(FHighscoreTest, ALongNameStaysWithinItsColumn)
+{
+    const std::string lang(20, 'W');
+    TFHighscore& h = open();
+    h.show();
+    h.Eintragen(7, 300);
+    h.E1Name->setText(QString::fromStdString(lang));
+    h.BOK->click();
+
+    EXPECT_EQ(h.L1Name->text(), QString::fromStdString(lang));
+    EXPECT_LE(h.L1Name->left() + h.L1Name->width(), 176);
+    EXPECT_GT(inkIn(h, 80, 176), 80 + 40) << "the start of the name is shown";
+    EXPECT_EQ(inkIn(h, 176, 184), -1) << "nothing of the name reaches the Level column";
+    EXPECT_GT(inkIn(h, 184, 240), 183) << "the level is shown";
+
+    const QByteArray saved = readFile(kDatei);
+    ASSERT_EQ(saved.size(), 320);
+    EXPECT_EQ(saved.mid(0, 21), QByteArray("\x14") + QByteArray::fromStdString(lang));
+    TFHighscore& next = open();
+    expectRow(next, 1, lang, 7, 300);
+    EXPECT_LE(next.L1Name->left() + next.L1Name->width(), 176);
+}
+
+// The name field takes only what the file stores as it is: Ł, İ, an emoji and control characters cannot
+// be typed, pasted or composed; Windows-1252 letters (ä, ß, €, Œ) pass and come back from the file as typed.
+TEST_F(FHighscoreTest, TheNameFieldTakesOnlyWhatTheFileCanStore)
+{
+    TFHighscore& h = open();
+    h.show();
+    h.Eintragen(4, 77);
+    QLineEdit& edit = h.E1Name->widget();
+    const auto type = [&edit](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&edit, &press);
+    };
+    for (const QString& key : {QStringLiteral("\u0141"), QStringLiteral("\u00E4"), QStringLiteral("\u00DF"),
+                               QString::fromUcs4(U"\U0001F600", 1), QStringLiteral("\u20AC"), QStringLiteral("\u0130"),
+                               QStringLiteral("\u0152")})
+        type(key);
+    EXPECT_EQ(h.E1Name->text(), QStringLiteral("\u00E4\u00DF\u20AC\u0152"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u0141ukasz\u0085")); // U+0085: a control character
+    edit.paste();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u0130\u00E9"));
+    QCoreApplication::sendEvent(&edit, &composed);
+    const QString typed = QStringLiteral("\u00E4\u00DF\u20AC\u0152ukasz\u00E9");
+    EXPECT_EQ(h.E1Name->text(), typed);
+
+    h.BOK->click();
+    const std::string stored = "\xE4\xDF\x80\x8C"
+                               "ukasz\xE9";
+    expectRow(h, 1, stored, 4, 77);
+    EXPECT_EQ(h.L1Name->text(), typed);
+    EXPECT_EQ(readFile(kDatei).mid(0, 11), QByteArray("\x0A") + QByteArray::fromStdString(stored));
+    TFHighscore& next = open();
+    EXPECT_EQ(next.L1Name->text(), typed);
+}
+
+// Return does not press OK (the button has no default role); Tab from the name field reaches it, and Space
+// presses it.
+TEST_F(FHighscoreTest, ReturnLeavesOkAloneAndTabThenSpacePressesIt)
+{
+    TFHighscore& h = open();
+    h.show();
+    h.activateWindow();
+    QApplication::setActiveWindow(&h);
+    h.Eintragen(2, 30);
+    QLineEdit& edit = h.E1Name->widget();
+    edit.setFocus();
+    edit.setText(QStringLiteral("Anna"));
+    const auto press = [](QWidget* to, Qt::Key key, const QString& text = {}) {
+        ASSERT_NE(to, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(to, &up);
+    };
+    press(&edit, Qt::Key_Return, QStringLiteral("\r"));
+    press(&edit, Qt::Key_Enter, QStringLiteral("\r"));
+    EXPECT_TRUE(h.BOK->visible());
+    EXPECT_FALSE(QFile::exists(kDatei));
+
+    press(&edit, Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(QApplication::focusWidget(), &h.BOK->widget());
+    press(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_FALSE(h.BOK->visible());
+    expectRow(h, 1, "Anna", 2, 30);
+    EXPECT_TRUE(QFile::exists(kDatei));
 }

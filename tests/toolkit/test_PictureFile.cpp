@@ -182,9 +182,6 @@ TEST(PictureFile, EachFaultOfTheFileHasItsOwnMessage)
     } cases[] = {
         {"echt.bmp", ""},
         {"verweis.bmp", ""},
-        {"fehlt.bmp", "sie fehlt"},
-        {"fehlt/auch.bmp", "sie fehlt"},
-        {"echt.bmp/darin.bmp", "sie fehlt"},
         {"ordner.bmp", "sie ist keine gewöhnliche Datei"},
         {"rohr.bmp", "sie ist keine gewöhnliche Datei"},
         {"geraet.bmp", "sie ist keine gewöhnliche Datei"},
@@ -206,6 +203,39 @@ TEST(PictureFile, EachFaultOfTheFileHasItsOwnMessage)
             std::string("Die Bilddatei \u201E") + c.file + "\u201C kann nicht geladen werden: " + c.why + ".";
         EXPECT_EQ(error, expected);
     }
+}
+
+// A missing file is mostly a game started in the wrong folder: the text names the folder the file was looked
+// for in, as an absolute path, and says how the game is started.
+TEST(PictureFile, AMissingFileNamesTheFolderItWasLookedForInAndHowToStartTheGame)
+{
+    WorkDir dir(false);
+    write(QStringLiteral("echt.bmp"), makeBitmap({}));
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("leer")));
+    const std::string here = QDir(dir.path()).canonicalPath().toStdString();
+    const std::string absolute = here + "/weg/bild.bmp";
+
+    const struct {
+        std::string file;
+        std::string folder;
+    } cases[] = {
+        {"fehlt.bmp", here},
+        {"Autos und Figuren/O_audi.bmp", here + "/Autos und Figuren"},
+        {"leer/../leer/fehlt.bmp", here + "/leer"},
+        {"echt.bmp/darin.bmp", here + "/echt.bmp"}, // a file where a folder should be
+        {absolute, here + "/weg"},
+    };
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(loadError(t.sprite("s"), QString::fromStdString(c.file)),
+                  "Die Bilddatei \u201E" + c.file + "\u201C kann nicht geladen werden: sie fehlt im Ordner \u201E"
+                      + c.folder
+                      + "\u201C. Das Spiel sucht seine Bilder in dem Ordner, in dem es gestartet wird: bitte mit "
+                        "\u201Emake play\u201C starten oder in seinem Ordner \u201Erun\u201C.");
+    }
+    // An embedded picture is no file of the game's folder: no folder, no hint.
+    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral(":/gibt/es/nicht.bmp")),
+              "Die Bilddatei \u201E:/gibt/es/nicht.bmp\u201C kann nicht geladen werden: sie fehlt.");
 }
 
 TEST(PictureFile, AFileThePlayerMayNotReadSaysSo)
