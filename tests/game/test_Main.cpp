@@ -252,3 +252,29 @@ TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Start, WithoutDevNullTheDescriptorsAreStillCountedRightly)
+{
+    // A mount namespace of its own with an empty /dev (root only): nothing of the start may need /dev/null.
+    const QStringList withoutDev{QStringLiteral("unshare"),
+                                 QStringLiteral("--mount"),
+                                 QStringLiteral("sh"),
+                                 QStringLiteral("-c"),
+                                 QStringLiteral("mount -t tmpfs none /dev && exec \"$@\""),
+                                 QStringLiteral("sh")};
+    if (QProcess::execute(withoutDev.first(), withoutDev.mid(1) << QStringLiteral("true")) != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const Start few = startGame({QStringLiteral("QT_QPA_PLATFORM=offscreen")},
+                                withoutDev + QStringList{QStringLiteral("prlimit"), QStringLiteral("--nofile=12")});
+    EXPECT_EQ(few.errors, QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel braucht "
+                                         "mindestens 16 freie (ulimit -n).\n"));
+    // Enough descriptors: the start goes on past them, to the next check (here a plugin that is not there).
+    const Start enough = startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")}, withoutDev);
+    EXPECT_EQ(enough.exitCode, 1);
+    EXPECT_EQ(enough.errors, QStringLiteral("Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" fehlt: ohne es öffnet "
+                                            "das Spiel kein Fenster.\n"));
+}
+
+} // namespace
