@@ -5,7 +5,7 @@
 # Each target installs only what it needs: building and playing first, the tools of the others on top.
 # libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
 # gives it the game's one face (toolkit/Font.cpp).
-PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev fonts-liberation
+PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev fonts-liberation libxau-dev qt6-wayland
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher, and the
 # install tests' validators and .deb tools.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file

@@ -2,25 +2,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Application.h"
 
+#include "toolkit/Display.h"
 #include "toolkit/Error.h"
 #include "toolkit/Font.h"
 #include "toolkit/PictureFile.h"
+#include "toolkit/Scale.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tk {
@@ -60,10 +67,69 @@ QString noDisplayReached()
         .arg(QString::fromLocal8Bit(x), QString::fromLocal8Bit(wayland));
 }
 
+QString pluginFailed()
+{
+    return QStringLiteral("Das Qt-Plattform-Plugin \"%1\" ist installiert, lässt sich aber nicht starten.")
+        .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+}
+
+QString pluginMissing(const QByteArray& platform)
+{
+    const QString package = platform.startsWith("wayland") ? QStringLiteral(" (Paket qt6-wayland)")
+                            : platform == "xcb"            ? QStringLiteral(" (Paket libqt6gui6)")
+                                                           : QString();
+    return QStringLiteral("Das Qt-Plattform-Plugin \"%1\" fehlt%2: ohne es öffnet das Spiel kein Fenster.")
+        .arg(QString::fromLocal8Bit(platform), package);
+}
+
+QString xRefused(const QString& reason)
+{
+    return QStringLiteral("Der X-Server (DISPLAY=\"%1\") lässt das Spiel nicht zu: \"%2\".")
+        .arg(qEnvironmentVariable("DISPLAY"), reason.isEmpty() ? QStringLiteral("ohne Grund") : reason);
+}
+
+// How long a display may take to answer before the program gives up on it.
+constexpr std::chrono::seconds kDisplayPatience{5};
+// How long Qt may take to open a display that answered: many round trips, on a slow remote link too.
+constexpr std::chrono::seconds kOpeningPatience{15};
+
+// Ends the program with one line when Qt does not come back from opening the display in time.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds patience, QString line)
+        : thread_([this, patience, line = std::move(line)] {
+              std::unique_lock lock(mutex_);
+              if (!woken_.wait_for(lock, patience, [this] { return done_; })) {
+                  std::fprintf(stderr, "%s: %s\n", programName, qPrintable(line));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          })
+    {}
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool done_ = false;
+    std::thread thread_; // last: it starts when everything it uses is there
+};
+
 void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const QString why = text.contains(QLatin1String("platform plugin"))       ? noDisplayReached()
+        // The display answered and the plugin is there (prepareDisplay): so the plugin itself failed.
+        const QString why = text.contains(QLatin1String("platform plugin"))       ? pluginFailed()
                             : text.contains(QLatin1String("Too many open files")) ? Application::fewDescriptors()
                                                                                   : text;
         std::fprintf(stderr, "%s: %s\n", programName, qPrintable(why));
@@ -88,20 +154,19 @@ QString Application::fewDescriptors()
 
 QString Application::missingDescriptors()
 {
-    // Opens as many descriptors as the game may hold at once and closes them again.
-    std::array<int, kDescriptorsNeeded> open{};
-    open.fill(-1);
+    // Opens as many descriptors as the game may hold at once, as pipes (no file is needed for them), and
+    // closes them again.
+    std::array<std::array<int, 2>, kDescriptorsNeeded / 2> pipes{};
     bool enough = true;
-    for (int& fd : open) {
-        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+    for (auto& ends : pipes) {
+        ends = {-1, -1};
+        if (enough && ::pipe2(ends.data(), O_CLOEXEC) != 0)
             enough = false;
-            break;
-        }
     }
-    for (const int fd : open)
-        if (fd >= 0)
-            ::close(fd);
+    for (const auto& ends : pipes)
+        for (const int fd : ends)
+            if (fd >= 0)
+                ::close(fd);
     return enough ? QString() : fewDescriptors();
 }
 
@@ -112,6 +177,51 @@ QString Application::missingDisplay()
     if (needsScreen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return QStringLiteral("Kein Bildschirm gefunden: das Spiel braucht eine grafische Sitzung "
                               "(X oder Wayland; DISPLAY und WAYLAND_DISPLAY sind leer).");
+    return {};
+}
+
+QString Application::prepareDisplay()
+{
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray platform = chosen.split(';').constFirst().split(':').constFirst();
+    const QByteArray x = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto waylandAnswers = [&] {
+        // A compositor handed over as a descriptor is there by construction.
+        return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
+               || askWayland(wayland, runtime, kDisplayPatience).kind == DisplayAnswer::Kind::Answers;
+    };
+    const auto usable = [](const QByteArray& plugin) {
+        return platformPluginInstalled(QString::fromLatin1(plugin)) ? QString() : pluginMissing(plugin);
+    };
+
+    if (platform.isEmpty()) {
+        if (const QString none = missingDisplay(); !none.isEmpty())
+            return none;
+        // X first, XWayland included: there the windows stand where they are placed, and painting costs less.
+        const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, kDisplayPatience);
+        QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
+        if (use.isEmpty() && !wayland.isEmpty() && waylandAnswers())
+            use = "wayland";
+        if (use.isEmpty())
+            return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
+        if (const QString missing = usable(use); !missing.isEmpty())
+            return missing;
+        qputenv("QT_QPA_PLATFORM", use);
+        return {};
+    }
+    if (const QString missing = usable(platform); !missing.isEmpty())
+        return missing;
+    if (platform == "xcb") {
+        const DisplayAnswer answer = askX(x, kDisplayPatience);
+        if (answer.kind == DisplayAnswer::Kind::Refused)
+            return xRefused(answer.reason);
+        if (answer.kind == DisplayAnswer::Kind::Silent)
+            return noDisplayReached();
+    } else if (platform.startsWith("wayland") && !waylandAnswers()) {
+        return noDisplayReached();
+    }
     return {};
 }
 
@@ -129,10 +239,53 @@ void Application::setDesktopIdentity(const QString& desktopId, const QString& ic
     QApplication::setWindowIcon(icon);
 }
 
-Application::Application(int& argc, char** argv)
+void Application::openScaled(int& argc, char** argv, QSize mainOuter)
 {
-    // Whole-number scale factors only, so the pixel pictures are scaled by nearest neighbour, never blurred.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // A scale the player set stays as Qt makes it of it, whole numbers only; else the main window's size
+    // decides it, with the desktop's scale as Qt reads it unrounded.
+    const bool chooses = !mainOuter.isEmpty() && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(chooses ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                                 : Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    open(argc, argv);
+    if (!chooses)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double desktop = screen->devicePixelRatio();
+    const double scale =
+        chooseScale(desktop, (QSizeF(screen->availableGeometry().size()) * desktop).toSize(), mainOuter);
+    if (scale == desktop)
+        return;
+    // Qt fixes the scale when the application object is made: made again, multiplied to the chosen one.
+    app_.reset();
+    const bool whole = scale == std::round(scale);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(whole ? Qt::HighDpiScaleFactorRoundingPolicy::Round
+                                                               : Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale / desktop, 'g', 17));
+    open(argc, argv);
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
+void Application::open(int& argc, char** argv)
+{
+    // While the application object is made, the platform's lines are held back, and a display that takes
+    // too long ends the program with our one line.
+    QList<HeldLine> held;
+    heldLines = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(startMessages);
+    {
+        const Watchdog watchdog(kOpeningPatience, noDisplayReached());
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    qInstallMessageHandler(previous);
+    heldLines = nullptr;
+    for (const HeldLine& line : held) { // the display was reached: the platform's lines as they were
+        const QMessageLogContext context(nullptr, 0, nullptr, line.category.constData());
+        qt_message_output(line.type, context, line.text);
+    }
+}
+
+Application::Application(int& argc, char** argv, QSize mainOuter)
+{
     // On X11 the window's pictures go to the server through the socket, not shared memory: each paint is
     // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
@@ -141,16 +294,7 @@ Application::Application(int& argc, char** argv)
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
     const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
     programName = slash ? slash + 1 : argc > 0 ? argv[0] : "";
-    QList<HeldLine> held;
-    heldLines = &held;
-    const QtMessageHandler previous = qInstallMessageHandler(startMessages);
-    app_ = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
-    heldLines = nullptr;
-    for (const HeldLine& line : held) { // the display was reached: the platform's lines as they were
-        const QMessageLogContext context(nullptr, 0, nullptr, line.category.constData());
-        qt_message_output(line.type, context, line.text);
-    }
+    openScaled(argc, argv, mainOuter);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
         throw Error(errno == EMFILE || errno == ENFILE

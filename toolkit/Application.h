@@ -1,9 +1,11 @@
-// The program's application object: crisp pixels on high-density screens, one clear line without a display,
-// the desktop's name and icon for its windows, and SIGTERM or SIGINT ending it like closing the main window.
+// The program's application object: a display that answers or one clear line, a scale at which the main
+// window fits the screen, the desktop's name and icon for its windows, and SIGTERM or SIGINT ending it like
+// closing the main window.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QApplication>
+#include <QSize>
 #include <memory>
 
 class QSocketNotifier;
@@ -16,6 +18,10 @@ class Application {
 public:
     // A one-line reason why no window can be opened here, or empty when a display is there.
     static QString missingDisplay();
+    // Asks the session's display whether it answers (five seconds at most) and looks for Qt's plugin for it:
+    // a one-line reason why no window can be opened here, or empty. Where QT_QPA_PLATFORM is unset it
+    // chooses X11 when an X display answers (XWayland too), else Wayland.
+    static QString prepareDisplay();
     // A one-line reason when fewer descriptors are free than the game may hold at once, or empty.
     static QString missingDescriptors();
     static QString fewDescriptors();
@@ -26,9 +32,11 @@ public:
     static void setDesktopIdentity(const QString& desktopId, const QString& iconFolder);
 
     // One application object at a time: it catches SIGTERM and SIGINT until it is destroyed. A display that
-    // cannot be reached ends the program with one line on stderr and status 1; throws Error when the
-    // signals cannot be caught for want of descriptors.
-    Application(int& argc, char** argv);
+    // cannot be reached, or takes too long to open, ends the program with one line on stderr and status 1;
+    // throws Error when the signals cannot be caught for want of descriptors. Given the main window's outer
+    // size, it draws at the largest scale up to the desktop's at which that window fits (chooseScale);
+    // without it, or with QT_SCALE_FACTOR set, at the desktop's scale rounded to a whole number.
+    Application(int& argc, char** argv, QSize mainOuter = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -38,6 +46,8 @@ public:
     int run(Window& main);
 
 private:
+    void openScaled(int& argc, char** argv, QSize mainOuter);
+    void open(int& argc, char** argv);
     void endOnSignal();
 
     std::unique_ptr<QApplication> app_;

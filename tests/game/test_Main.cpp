@@ -1,11 +1,65 @@
-// The game's start where no window can open: one German line on stderr and exit status 1, never an abort.
+// The game's start where no window can open: one German line on stderr and exit status 1, never an abort
+// and never a hang.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <list>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
+
+// A socket that takes connections (the kernel completes them) and never says a word: a hung server.
+class SilentListener {
+public:
+    // On a Unix socket at path.
+    explicit SilentListener(const QByteArray& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)), path_(path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        ::unlink(path.constData());
+        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0;
+    }
+    // On the first free TCP port of 127.0.0.1 from `from` on.
+    explicit SilentListener(int from) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        for (port_ = from; port_ < from + 500 && !listening_; ++port_) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port_));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            listening_ =
+                ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 8) == 0;
+        }
+        --port_;
+    }
+    ~SilentListener()
+    {
+        ::close(fd_);
+        if (!path_.isEmpty())
+            ::unlink(path_.constData());
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    bool listening() const { return listening_; }
+    int port() const { return port_; }
+
+private:
+    int fd_;
+    QByteArray path_;
+    int port_ = 0;
+    bool listening_ = false;
+};
 
 struct Start {
     int exitCode = -1;
@@ -14,7 +68,7 @@ struct Start {
 };
 
 // Starts the game with the environment changed as given ("NAME=value", or "NAME" to remove it).
-Start startGame(const QStringList& changes, const QStringList& prefix = {})
+std::unique_ptr<QProcess> launchGame(const QStringList& changes, const QStringList& prefix = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& change : changes) {
@@ -24,11 +78,17 @@ Start startGame(const QStringList& changes, const QStringList& prefix = {})
         else
             environment.insert(change.left(eq), change.mid(eq + 1));
     }
-    QProcess game;
-    game.setProcessEnvironment(environment);
+    auto game = std::make_unique<QProcess>();
+    game->setProcessEnvironment(environment);
     QStringList command = prefix;
     command << QStringLiteral(SPIEL_GAME_BINARY);
-    game.start(command.takeFirst(), command);
+    game->start(command.takeFirst(), command);
+    return game;
+}
+
+// Waits for the game to end (30 s at most: a hang fails the test with exit code -1).
+Start finishGame(QProcess& game)
+{
     Start start;
     if (!game.waitForFinished(30000)) {
         game.kill();
@@ -39,6 +99,121 @@ Start startGame(const QStringList& changes, const QStringList& prefix = {})
     start.status = game.exitStatus();
     start.errors = QString::fromLocal8Bit(game.readAllStandardError());
     return start;
+}
+
+Start startGame(const QStringList& changes, const QStringList& prefix = {})
+{
+    return finishGame(*launchGame(changes, prefix));
+}
+
+QString unanswered(const QString& x, const QString& wayland)
+{
+    return QStringLiteral(
+               "Spiel: Kein Bildschirm erreichbar: die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") "
+               "antwortet nicht.\n")
+        .arg(x, wayland);
+}
+
+// A free display number whose Unix socket this test may create.
+int freeDisplayNumber()
+{
+    int n = 1900 + static_cast<int>(::getpid() % 500);
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        ++n;
+    return n;
+}
+
+TEST(Start, EveryFailureGetsOneGermanLineWithItsReasonAndStatusOne)
+{
+    QDir().mkpath(QStringLiteral("/tmp/.X11-unix"));
+    const int hungNumber = freeDisplayNumber();
+    const SilentListener hungX(QStringLiteral("/tmp/.X11-unix/X%1").arg(hungNumber).toLocal8Bit());
+    const SilentListener hungTcpX(6100);
+    QTemporaryDir runtime;
+    const SilentListener hungWayland(QDir(runtime.path()).filePath(QStringLiteral("wayland-hung")).toLocal8Bit());
+    ASSERT_TRUE(hungX.listening() && hungTcpX.listening() && hungWayland.listening());
+    const QString hung = QStringLiteral(":%1").arg(hungNumber);
+    const QString hungTcp = QStringLiteral("127.0.0.1:%1").arg(hungTcpX.port() - 6000);
+    const QString runtimeDir = QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path();
+
+    struct Case {
+        const char* what;
+        QStringList environment;
+        QString line;
+    };
+    const auto unset = [](QStringList more) {
+        return QStringList{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                           QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("WAYLAND_SOCKET")}
+               + more;
+    };
+    const Case cases[] = {
+        {"an X display that takes the connection and never answers",
+         unset({QStringLiteral("DISPLAY=") + hung, runtimeDir}), unanswered(hung, {})},
+        {"the same over TCP", unset({QStringLiteral("DISPLAY=") + hungTcp, runtimeDir}), unanswered(hungTcp, {})},
+        {"the same with xcb asked for",
+         unset({QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + hung, runtimeDir}),
+         unanswered(hung, {})},
+        {"a compositor that never answers", unset({QStringLiteral("WAYLAND_DISPLAY=wayland-hung"), runtimeDir}),
+         unanswered({}, QStringLiteral("wayland-hung"))},
+        {"a dead WAYLAND_DISPLAY", unset({QStringLiteral("WAYLAND_DISPLAY=wayland-dead"), runtimeDir}),
+         unanswered({}, QStringLiteral("wayland-dead"))},
+        {"a dead WAYLAND_DISPLAY with wayland asked for",
+         unset({QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("WAYLAND_DISPLAY=wayland-dead"), runtimeDir}),
+         unanswered({}, QStringLiteral("wayland-dead"))},
+        {"a hung X and a dead Wayland display",
+         unset({QStringLiteral("DISPLAY=") + hung, QStringLiteral("WAYLAND_DISPLAY=wayland-dead"), runtimeDir}),
+         unanswered(hung, QStringLiteral("wayland-dead"))},
+        {"a platform plugin that is not installed",
+         {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
+         QStringLiteral(
+             "Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" fehlt: ohne es öffnet das Spiel kein Fenster.\n")},
+    };
+    std::list<std::unique_ptr<QProcess>> games; // all at once: each hung display costs its patience
+    for (const Case& c : cases)
+        games.push_back(launchGame(c.environment));
+    auto game = games.begin();
+    for (const Case& c : cases) {
+        const Start start = finishGame(**game++);
+        EXPECT_EQ(start.status, QProcess::NormalExit) << c.what;
+        EXPECT_EQ(start.exitCode, 1) << c.what;
+        EXPECT_EQ(start.errors, c.line) << c.what;
+    }
+}
+
+TEST(Start, AnXServerThatRefusesTheGameIsNamedWithItsReason)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    // The server wants a cookie that the game does not have: it answers the set-up with its refusal.
+    QTemporaryDir dir;
+    const QString authority = dir.filePath(QStringLiteral("server.auth"));
+    QFile file(authority);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray host = QByteArray("\x01\x00", 2), cookieName = "MIT-MAGIC-COOKIE-1";
+    const auto field = [](const QByteArray& bytes) {
+        return QByteArray(1, static_cast<char>(bytes.size() >> 8)) + static_cast<char>(bytes.size() & 0xff) + bytes;
+    };
+    file.write(host + field("elsewhere") + field("0") + field(cookieName) + field(QByteArray(16, '\x2a')));
+    file.close();
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-auth"), authority,
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000))
+        number += server.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb did not start";
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    const Start start = startGame({QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"),
+                                   QStringLiteral("DISPLAY=") + display,
+                                   QStringLiteral("XAUTHORITY=") + dir.filePath(QStringLiteral("none"))});
+    server.terminate();
+    server.waitForFinished();
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_EQ(start.errors, QStringLiteral("Spiel: Der X-Server (DISPLAY=\"%1\") lässt das Spiel nicht zu: "
+                                           "\"Authorization required, but no authorization protocol specified\".\n")
+                                .arg(display));
 }
 
 TEST(Start, ADisplayWithoutAServerGetsOneLineAndStatusOne)
@@ -74,6 +249,32 @@ TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
                                                "mindestens 16 freie (ulimit -n).\n"))
             << limit;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Start, WithoutDevNullTheDescriptorsAreStillCountedRightly)
+{
+    // A mount namespace of its own with an empty /dev (root only): nothing of the start may need /dev/null.
+    const QStringList withoutDev{QStringLiteral("unshare"),
+                                 QStringLiteral("--mount"),
+                                 QStringLiteral("sh"),
+                                 QStringLiteral("-c"),
+                                 QStringLiteral("mount -t tmpfs none /dev && exec \"$@\""),
+                                 QStringLiteral("sh")};
+    if (QProcess::execute(withoutDev.first(), withoutDev.mid(1) << QStringLiteral("true")) != 0)
+        GTEST_SKIP() << "no mount namespace here";
+    const Start few = startGame({QStringLiteral("QT_QPA_PLATFORM=offscreen")},
+                                withoutDev + QStringList{QStringLiteral("prlimit"), QStringLiteral("--nofile=12")});
+    EXPECT_EQ(few.errors, QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel braucht "
+                                         "mindestens 16 freie (ulimit -n).\n"));
+    // Enough descriptors: the start goes on past them, to the next check (here a plugin that is not there).
+    const Start enough = startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")}, withoutDev);
+    EXPECT_EQ(enough.exitCode, 1);
+    EXPECT_EQ(enough.errors, QStringLiteral("Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" fehlt: ohne es öffnet "
+                                            "das Spiel kein Fenster.\n"));
 }
 
 } // namespace
