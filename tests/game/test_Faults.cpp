@@ -1,7 +1,8 @@
 // What can go wrong on a player's machine, tried on the real game: every picture file missing, empty,
 // garbage or cut in half in turn, or a size bomb; a picture failing at a later level or at the next car;
-// a read-only working directory (with a writable table, a read-only one, a link); "highscores.dat" being
-// a directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
+// a park or a turn whose picture fails; a read-only working directory (with a writable table, a read-only
+// one, a link); "highscores.dat" being a directory. Each is reported once (a picture once per level) or not
+// at all, as the game's rules say; nothing crashes, nothing is lost, and no level is done without its parks.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/Bitmaps.h"
