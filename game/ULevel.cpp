@@ -18,6 +18,8 @@
 #include "toolkit/Error.h"
 #include "toolkit/Random.h"
 
+#include <exception>
+
 TFSpiel* FSpiel = nullptr;
 TAutomotion* Automotion = nullptr;
 THarryMotion* HarryMotion = nullptr;
@@ -47,6 +49,19 @@ constexpr Drehung kDrehungen[] = {{'L', 'U', 'O'}, {'O', 'L', 'R'}, {'R', 'O', '
 QString autoBild(char richtung)
 {
     return QString::fromStdString(bilddateien::carFile(richtung, bilddateien::kPlayerModel));
+}
+
+// Runs a step of a set-up that loads a picture. A picture that cannot be loaded does not end the set-up:
+// its error is kept (the first, if several fail) to be rethrown, and so reported, once the set-up is done.
+template <class Schritt>
+void Bild_laden(std::exception_ptr& Fehler, Schritt&& schritt)
+{
+    try {
+        schritt();
+    } catch (const tk::Error&) {
+        if (!Fehler)
+            Fehler = std::current_exception();
+    }
 }
 
 // Puts a new level object in the window's holder, which frees the previous level's, and returns it for
@@ -129,8 +144,11 @@ void TFSpiel::FormCreate(QObject* /*Sender*/)
 
 void TFSpiel::Spielaufbau()
 {
-    // A picture that fails part-way ends the set-up there, with the steps before it done and the timer
-    // ticking; the game goes on with the objects it has, the previous level's where no new one was made.
+    // Each level tells the player again of a picture that fails, once.
+    shownErrors.forget();
+    // A picture that fails does not end the set-up: the level gets all its objects and a car to drive,
+    // so no car counts as brought back without a park, and the error is reported at the end.
+    std::exception_ptr Fehler;
     IOma->setLeft(spielfeld::kOmaStart.left);
     IOma->setTop(spielfeld::kOmaStart.top);
     Autos_offen = Autos_pro_Level;
@@ -138,7 +156,11 @@ void TFSpiel::Spielaufbau()
     Timer1.setInterval(kTimer1Intervall);
     LLevel->setText(QString::number(Level));
     Automotion = behalten(Eigene_.Automotion, std::make_unique<TAutomotion>(IAuto->left(), IAuto->top(), *ISpielfeld));
-    LevelGen = behalten(Eigene_.LevelGen, std::make_unique<TLevelGen>(Image, Autos_offen));
+    // A lot left part-built has no generator; its slot sprites are the lot.
+    LevelGen = nullptr;
+    Eigene_.LevelGen.reset();
+    Bild_laden(Fehler,
+               [this] { LevelGen = behalten(Eigene_.LevelGen, std::make_unique<TLevelGen>(Image, Autos_offen)); });
     HarryMotion = behalten(Eigene_.HarryMotion,
                            std::make_unique<THarryMotion>(spielfeld::kHarryStart.left, spielfeld::kHarryStart.top));
     OmaHarryMotion =
@@ -151,23 +173,30 @@ void TFSpiel::Spielaufbau()
     Playermotion =
         behalten(Eigene_.Playermotion,
                  std::make_unique<TPlayermotion>(spielfeld::kWalkerStart.left, spielfeld::kWalkerStart.top, *IPlayer));
-    neues_auto();
+    Bild_laden(Fehler, [this] { neues_auto(); });
+    if (Fehler)
+        std::rethrow_exception(Fehler);
 }
 
 void TFSpiel::neues_auto()
 {
+    // A car picture that fails leaves the car the picture it had; the car is put in play all the same, so
+    // the next key drives it (the driver does not stay on the exit spot), and the error is reported at the end.
+    std::exception_ptr Fehler;
     Richtung = 'R';
     IAuto->setTop(spielfeld::kCarStart.top);
     IAuto->setLeft(spielfeld::kCarStart.left);
     Automotion->Create(IAuto->left(), IAuto->top(), *ISpielfeld);
     OmaHarryMotion->Create(*IOma, *IHarrysAuto, *IHarrysAuto2);
-    IAuto->loadPicture(autoBild('R'));
+    Bild_laden(Fehler, [this] { IAuto->loadPicture(autoBild('R')); });
     IHarrysAuto->setLeft(spielfeld::kHarrysCarStart.left);
     IHarrysAuto->setTop(spielfeld::kHarrysCarStart.top);
     IHarrysAuto2->setLeft(spielfeld::kHarrysCar2Start.left);
     IHarrysAuto2->setTop(spielfeld::kHarrysCar2Start.top);
     Im_Auto = true;
     IAuto->setVisible(true);
+    if (Fehler)
+        std::rethrow_exception(Fehler);
 }
 
 bool TFSpiel::Bereit() const

@@ -48,15 +48,16 @@ TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
         --n;
     }
 
-    // Show the lot: every slot shown, every picture loaded, then the free slots hidden.
+    // Show the lot: a slot is taken (shown) only once its picture is loaded, so a picture that fails
+    // leaves it and the slots after it free, and the level never has fewer free slots than cars. The
+    // free slots get their picture too.
     Platzbilder = Bilder;
     for (int k = kFirstSlot; k <= kLastSlot; ++k)
-        Platzbilder.slot(k).setVisible(true);
-    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        Platzbilder.slot(k).setVisible(false);
+    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
         Platzbilder.slot(k).loadPicture(Dateiname(k));
-    for (int k = kFirstSlot; k <= kLastSlot; ++k)
-        if (Frei(k) == 1)
-            Platzbilder.slot(k).setVisible(false);
+        Platzbilder.slot(k).setVisible(Frei(k) == 0);
+    }
 }
 
 QString TLevelGen::Dateiname(int Platz) const { return Bilddateien.at(at(Modell.at(at(Platz)))); }

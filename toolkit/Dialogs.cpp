@@ -7,8 +7,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStringList>
-#include <QVariant>
 
 namespace tk {
 
@@ -17,7 +15,6 @@ namespace {
 DialogHost realHost;
 DialogHost* currentHost = &realHost;
 bool errorOpen = false;
-constexpr const char* kShownErrors = "tkShownErrors";
 
 // After a modal box the window that opened it gets the keyboard back, with no click needed.
 void giveFocusBack(QWidget* parent)
@@ -68,15 +65,10 @@ void reportError(QWidget* parent, const QString& text)
 {
     if (errorOpen)
         return;
-    if (parent) {
-        // The texts a window has shown live with the window, so a new game window starts afresh.
-        QWidget* window = parent->window();
-        QStringList shown = window->property(kShownErrors).toStringList();
-        if (shown.contains(text))
+    // The texts a window has shown live with the window, so a new game window starts afresh.
+    if (auto* window = parent ? dynamic_cast<Window*>(parent->window()) : nullptr)
+        if (!window->shownErrors.note(text))
             return;
-        shown.append(text);
-        window->setProperty(kShownErrors, shown);
-    }
     errorOpen = true;
     try {
         currentHost->error(parent, text);

@@ -4,14 +4,34 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 class QWidget;
 
 namespace tk {
 
+// The error texts a window has shown. Each is shown once, until the window forgets them: a broken picture
+// file stays broken, and the player was told.
+class ShownErrors {
+public:
+    // True the first time a text is noted, false after that.
+    bool note(const QString& text)
+    {
+        if (std::find(texts_.begin(), texts_.end(), text) != texts_.end())
+            return false;
+        texts_.push_back(text);
+        return true;
+    }
+    void forget() { texts_.clear(); }
+
+private:
+    std::vector<QString> texts_;
+};
+
 // Shows an error's text, unless an error box is already open (boxes never stack up) or the parent's
-// window has shown the same text before: a broken picture file stays broken, and the player was told.
+// window has shown the same text before (its ShownErrors).
 void reportError(QWidget* parent, const QString& text);
 bool errorShowing();
 

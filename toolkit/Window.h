@@ -8,6 +8,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/Description.h"
 #include "toolkit/EditField.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/WidgetHost.h"
@@ -96,6 +97,9 @@ public:
     // Each show makes the edit fields' and buttons' widgets first, then puts the window at its fixed place,
     // moved as little as needed to lie on its screen.
     void setVisible(bool visible) override;
+
+    // The error texts reported for this window and its controls, each shown once (reportError).
+    ShownErrors shownErrors;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,8 @@
 // What can go wrong on a player's machine, tried on the real game: every picture file missing, empty,
 // garbage or cut in half in turn, or a size bomb; a picture failing at a later level or at the next car;
-// a read-only working directory (with a writable table, a read-only one, a link); "highscores.dat" being
-// a directory. Each is reported once or not at all, as the game's rules say; nothing crashes, nothing is lost.
+// a park or a turn whose picture fails; a read-only working directory (with a writable table, a read-only
+// one, a link); "highscores.dat" being a directory. Each is reported once (a picture once per level) or not
+// at all, as the game's rules say; nothing crashes, nothing is lost, and no level is done without its parks.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/Bitmaps.h"
@@ -426,47 +427,151 @@ void tickToTheEnd(TFSpiel& spiel, const AnsweringHost& host)
         tick(spiel, 1);
 }
 
-// Level 2's lot fails at its first parked car: the set-up stops there, the timer ticks on, the first
-// level's objects carry the game on, the next key brings the next car, and the game ends with its result
-// entered.
-TEST(FailedLoad, AtTheSetUpOfLevelTwoTheGamePlaysOnToItsEnd)
+int freeSlots(const TFSpiel& spiel)
 {
+    int free = 0;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        free += spiel.Image.slot(k).visible() ? 0 : 1;
+    return free;
+}
+
+// What fails at a level set-up: the player's car picture, or the lot's pictures.
+enum class Failing { CarPicture, LotPicture };
+
+struct SetUpFault {
+    Failing what;
+    int level; // the first level whose set-up fails
+};
+
+void PrintTo(const SetUpFault& f, std::ostream* out)
+{
+    *out << (f.what == Failing::CarPicture ? "car picture" : "lot picture") << " at level " << f.level;
+}
+
+// The files taken away before each set-up from the failing level on. The car's "R_audi.bmp" is put back
+// once the level's first key was pressed: without it the car could never face right again, and the player
+// could not reach every slot. The middle row's pictures other than the audi (which the player's car uses)
+// stay away: every lot loads at least one of them.
+QStringList failingFiles(Failing what)
+{
+    if (what == Failing::CarPicture)
+        return {QStringLiteral("Autos und Figuren/R_audi.bmp")};
+    QStringList files;
+    for (const char* model : {"bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
+        files << QStringLiteral("Autos und Figuren/U_%1.bmp").arg(QLatin1String(model));
+    return files;
+}
+
+class FailedSetUp : public ::testing::TestWithParam<SetUpFault> {};
+
+// A picture that fails at a level set-up leaves a level that is played like any other: the car stands at
+// the start, shown, and the next key drives it; the lot has at least as many free slots as the level has
+// cars; the level is done only when every one of its cars is parked; and the error is reported at each
+// level whose set-up fails, also when the same file failed at the level before. Played through three
+// levels and to the game's end at the fourth.
+TEST_P(FailedSetUp, NoLevelIsDoneWithoutAParkAndEachLevelReportsItsError)
+{
+    const auto [what, level] = GetParam();
     WorkDir dir;
     PlayedToTheEnd play;
-    const tk::ScopedSeedPin pin(1234);
-    TFSpiel spiel;
-    ASSERT_TRUE(driveToFreeSlot(spiel));
-    for (const QString& file : pictureFiles()) {
-        if (file.contains(QLatin1String("Autos")) && !file.endsWith(QLatin1String("R_audi.bmp"))) {
+    const QStringList files = failingFiles(what);
+    std::vector<QByteArray> contents;
+    for (const QString& file : files)
+        contents.push_back(readFile(file));
+    bool broken = false;
+    const auto breakFiles = [&] {
+        if (broken)
+            return;
+        for (const QString& file : files)
             ASSERT_TRUE(QFile::remove(file));
+        broken = true;
+    };
+    const auto mendFiles = [&] {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            writeFile(files[i], contents[static_cast<std::size_t>(i)]);
+        broken = false;
+    };
+
+    const tk::ScopedSeedPin pin(1234);
+    if (level == 1)
+        breakFiles();
+    TFSpiel spiel;
+    play.host.duringInformation = [&] {
+        // Every car of the level parked: 10 points each since the level began.
+        EXPECT_EQ(Punkte->GetStand() - spiel.Punktestand, 10 * (spiel.Autos_pro_Level - 1));
+    };
+    std::size_t errors = 0;
+    for (int lv = 1; lv <= 4; ++lv) {
+        SCOPED_TRACE(testing::Message() << "level " << lv);
+        ASSERT_EQ(spiel.Level, lv);
+        if (lv >= level) {
+            ASSERT_EQ(play.host.errors.size(), ++errors);
+            const QString& error = play.host.errors.back();
+            EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const QString& f) {
+                return error.contains(QFileInfo(f).fileName());
+            })) << error.toStdString();
+            EXPECT_NE(error.indexOf(QStringLiteral("sie fehlt")), -1) << error.toStdString();
+        }
+        EXPECT_EQ(play.host.errors.size(), errors);
+        EXPECT_EQ(play.host.informations.size(), static_cast<std::size_t>(lv - 1));
+        ASSERT_TRUE(spiel.Bereit());
+        EXPECT_EQ(spiel.Timer1.interval(), 5);
+        EXPECT_EQ(spiel.Autos_offen, lv);
+        EXPECT_TRUE(spiel.Im_Auto);
+        EXPECT_TRUE(spiel.IAuto->visible());
+        EXPECT_TRUE(spiel.IAuto->hasPicture());
+        EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(12, 418));
+        EXPECT_GE(freeSlots(spiel), lv);
+        if (lv >= level) {
+            press(spiel, kUp); // the key after the error box drives the car
+            EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(17, 418));
+            EXPECT_TRUE(spiel.Im_Auto);
+            EXPECT_EQ(spiel.Autos_offen, lv);
+            EXPECT_EQ(play.host.informations.size(), static_cast<std::size_t>(lv - 1));
+            if (what == Failing::CarPicture)
+                mendFiles();
+        }
+        if (lv == 4)
+            break;
+        for (int car = lv; car >= 1; --car) {
+            SCOPED_TRACE(testing::Message() << car << " cars to go");
+            ASSERT_TRUE(driveToFreeSlot(spiel));
+            ASSERT_FALSE(spiel.Im_Auto);
+            if (car == 1 && lv + 1 >= level)
+                breakFiles();
+            ASSERT_TRUE(walkToExit(spiel));
+            if (car > 1) {
+                EXPECT_EQ(spiel.Autos_offen, car - 1);
+                EXPECT_TRUE(spiel.Im_Auto);
+                EXPECT_GE(freeSlots(spiel), car - 1);
+            }
         }
     }
-    ASSERT_TRUE(walkToExit(spiel));
-
-    ASSERT_EQ(play.host.errors.size(), 1u);
-    EXPECT_NE(play.host.errors[0].indexOf(QStringLiteral("sie fehlt")), -1) << play.host.errors[0].toStdString();
-    EXPECT_EQ(spiel.Level, 2);
-    EXPECT_EQ(spiel.Timer1.interval(), 5);
-    ASSERT_TRUE(spiel.Bereit());
-    const QString clock = spiel.LZeit->text();
-    tick(spiel, 202);
-    EXPECT_NE(spiel.LZeit->text(), clock); // the first level's clock runs on
-
-    press(spiel, 65); // a key that is no arrow: the driver stands at the exit, the next car comes
-    EXPECT_TRUE(spiel.Im_Auto);
-    EXPECT_TRUE(spiel.IAuto->visible());
-    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(12, 418));
-    EXPECT_EQ(spiel.Autos_offen, 1);
+    ASSERT_EQ(play.host.informations.size(), 3u);
+    EXPECT_EQ(spiel.Punktestand, Punkte->GetStand());
+    // Six cars parked; no tick ran, so each level's bonus is the full three minutes.
+    EXPECT_EQ(spiel.Punktestand, 6 * 10 + 3 * 180);
 
     tickToTheEnd(spiel, play.host);
     ASSERT_EQ(play.host.modals, 1);
-    EXPECT_EQ(play.saved()[0], (THighscoreEintrag{.Name = "Anna", .Level = 2, .Score = spiel.Punktestand}));
-    EXPECT_GT(spiel.Punktestand, 10);
-    EXPECT_EQ(play.host.errors.size(), 1u);
+    EXPECT_EQ(play.saved()[0], (THighscoreEintrag{.Name = "Anna", .Level = 4, .Score = spiel.Punktestand}));
+    EXPECT_EQ(play.host.errors.size(), errors);
 }
 
-// The second car of level 2 fails to load its picture: the car stands unseen at the start, the ticks and
-// keys go on, and the game ends with its result entered.
+std::string faultName(const ::testing::TestParamInfo<SetUpFault>& param)
+{
+    return std::string(param.param.what == Failing::CarPicture ? "CarPicture" : "LotPicture") + "AtLevel"
+           + std::to_string(param.param.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(CarAndLot, FailedSetUp,
+                         ::testing::Values(SetUpFault{Failing::CarPicture, 1}, SetUpFault{Failing::CarPicture, 2},
+                                           SetUpFault{Failing::LotPicture, 1}, SetUpFault{Failing::LotPicture, 2}),
+                         faultName);
+
+// The second car of level 2 fails to load its picture: the car stands at the start, shown with the picture
+// it had when it was parked, the keys drive it (the level is not done), the ticks go on, and the game ends
+// with its result entered.
 TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
 {
     WorkDir dir;
@@ -477,6 +582,7 @@ TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
     ASSERT_TRUE(walkToExit(spiel));
     ASSERT_EQ(spiel.Level, 2);
     ASSERT_TRUE(driveToFreeSlot(spiel));
+    const QImage parked = spiel.IAuto->picture();
     ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/R_audi.bmp")));
     ASSERT_TRUE(walkToExit(spiel));
 
@@ -484,10 +590,15 @@ TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
     EXPECT_NE(play.host.errors[0].indexOf(QStringLiteral("R_audi.bmp")), -1) << play.host.errors[0].toStdString();
     EXPECT_EQ(spiel.Timer1.interval(), 5);
     EXPECT_TRUE(spiel.Im_Auto);
+    EXPECT_EQ(spiel.Autos_offen, 1);
+    EXPECT_TRUE(spiel.IAuto->visible());
+    EXPECT_EQ(spiel.IAuto->picture(), parked);
     EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(12, 418));
     EXPECT_EQ(Automotion->GetX(), 12);
-    press(spiel, kUp, 2); // the keys still drive the unseen car
+    press(spiel, kUp, 2);
     EXPECT_EQ(Automotion->GetX(), 22);
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(22, 418));
+    EXPECT_EQ(play.host.informations.size(), 1u);
 
     const QString score = spiel.LPunkte->text();
     tickToTheEnd(spiel, play.host);
@@ -497,4 +608,75 @@ TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
     EXPECT_EQ(play.host.errors.size(), 1u);
 }
 
+// The parked car's picture fails when the car drives into a free slot: no park is counted, the slot stays
+// free, the car stays where it was, shown, and the driver in it. Once the file is back, the same key parks.
+TEST(FailedLoad, AParkWhosePictureFailsIsNotCounted)
+{
+    WorkDir dir;
+    AnsweringHost host;
+    const tk::ScopedSeedPin pin(1234);
+    TFSpiel spiel;
+    std::vector<int> keys = keysToFreeSlot(spiel);
+    ASSERT_FALSE(keys.empty());
+    ASSERT_EQ(keys.back(), kUp);
+    keys.pop_back();
+    pressAll(spiel, keys);
+    ASSERT_TRUE(spiel.Im_Auto);
+
+    int slot = 0;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k)
+        if (!spiel.Image.slot(k).visible())
+            slot = k;
+    // The row's audi, from the slot number alone: top row 2..15 up, middle row 16..25 down, else right.
+    const QString file = QStringLiteral("Autos und Figuren/%1_audi.bmp")
+                             .arg(QLatin1Char(slot <= 15   ? 'O'
+                                              : slot <= 25 ? 'U'
+                                                           : 'R'));
+    const QByteArray content = readFile(file);
+    ASSERT_TRUE(QFile::remove(file));
+    const QPoint place = spiel.IAuto->geometry().topLeft();
+
+    press(spiel, kUp);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].indexOf(QFileInfo(file).fileName()), -1) << host.errors[0].toStdString();
+    EXPECT_TRUE(spiel.Im_Auto);
+    EXPECT_TRUE(spiel.IAuto->visible());
+    EXPECT_FALSE(spiel.IPlayer->visible());
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), place);
+    EXPECT_FALSE(spiel.Image.slot(slot).visible());
+    EXPECT_EQ(Punkte->GetStand(), 0);
+    EXPECT_EQ(freeSlots(spiel), 1);
+
+    writeFile(file, content);
+    press(spiel, kUp);
+    EXPECT_FALSE(spiel.Im_Auto);
+    EXPECT_TRUE(spiel.Image.slot(slot).visible());
+    EXPECT_EQ(Punkte->GetStand(), 10);
+    EXPECT_EQ(host.errors.size(), 1u);
+}
+
+// A turn whose picture fails keeps the old heading and picture; the car's next step goes the old way.
+TEST(FailedLoad, ATurnWhosePictureFailsKeepsTheHeading)
+{
+    struct Case {
+        int key;
+        const char* file; // the picture of the heading the turn from "R" leads to
+    };
+    const Case cases[] = {{kLeft, "Autos und Figuren/O_audi.bmp"}, {kRight, "Autos und Figuren/U_audi.bmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WorkDir dir;
+        AnsweringHost host;
+        const tk::ScopedSeedPin pin(1234);
+        TFSpiel spiel;
+        ASSERT_TRUE(QFile::remove(QLatin1String(c.file)));
+        const QImage before = spiel.IAuto->picture();
+        press(spiel, c.key);
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(spiel.Richtung, 'R');
+        EXPECT_EQ(spiel.IAuto->picture(), before);
+        press(spiel, kUp);
+        EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(17, 418));
+    }
+}
 } // namespace

@@ -278,9 +278,9 @@ TEST_F(Game, AHitAloneEndsTheGameOnce)
     EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
 }
 
-// The first set-up stops at the lot, before Harry, Oma, the clock and the rest exist: the timer ticks, but
-// keys and ticks leave the half-built game alone.
-TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndLeavesTheMissingObjectsAlone)
+// A lot picture that fails in the first set-up is reported once; the set-up still makes every object and
+// puts the car in play, so keys and ticks play the game, and the slot that failed is free.
+TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndTheGameIsComplete)
 {
     WorkDir dir;
     ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
@@ -289,14 +289,14 @@ TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndLeavesTheMissingO
     TFSpiel spiel;
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
-    EXPECT_FALSE(spiel.Bereit());
-    EXPECT_TRUE(HarryMotion == nullptr);
+    EXPECT_TRUE(spiel.Bereit());
+    EXPECT_TRUE(spiel.Im_Auto);
+    EXPECT_GE(freeSlots(spiel), 2);
     EXPECT_EQ(spiel.Timer1.interval(), 5);
     tick(spiel, 100);
     press(spiel, kUp, 5);
-    press(spiel, kLeft);
     EXPECT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(8, 416));
+    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(37, 418));
 }
 
 // Where the module-level references lead, nullptr for an empty one.

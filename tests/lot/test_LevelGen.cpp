@@ -162,9 +162,11 @@ TEST(LevelGen, VisibilityIsSetAfreshForEverySlot)
     }
 }
 
-// A missing or unreadable picture stops the construction with tk::Error naming the file: every slot has
-// been shown, the slots before it have their pictures, it and the later ones have none, nothing is hidden.
-TEST(LevelGen, UnloadablePictureStopsWithTheError)
+// A missing or unreadable picture stops the construction with tk::Error naming the file. A slot is taken
+// only once its picture is loaded: the slots before the failing one are shown exactly where occupied, with
+// their pictures; it and the later ones are free (hidden, whatever they were before) and have no picture.
+// So the lot never has fewer free slots than asked for.
+TEST(LevelGen, UnloadablePictureStopsWithTheErrorAndLeavesTheRestFree)
 {
     struct Case {
         const char* what;
@@ -178,35 +180,42 @@ TEST(LevelGen, UnloadablePictureStopsWithTheError)
     const Replay expected = replay(seed, anzahl);
 
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WorkDir dir;
-        // The failing slot is the first one whose file is spoilt: earlier rows use other letters, and
-        // the failing slot is the first of its row.
-        const QString spoilt = expected.file(c.failingSlot);
-        ASSERT_TRUE(QFile::remove(spoilt));
-        if (c.corrupt) {
-            QFile file(spoilt);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("not a bitmap");
-        }
+        for (const bool shownBefore : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (shownBefore ? ", slots shown before" : ", hidden before"));
+            WorkDir dir;
+            // The failing slot is the first one whose file is spoilt: earlier rows use other letters, and
+            // the failing slot is the first of its row.
+            const QString spoilt = expected.file(c.failingSlot);
+            ASSERT_TRUE(QFile::remove(spoilt));
+            if (c.corrupt) {
+                QFile file(spoilt);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("not a bitmap");
+            }
 
-        LotWindow lot;
-        lot.showAllSlots(false);
-        tk::seedRandom(seed);
-        try {
-            const TLevelGen gen(lot.platzbilder, anzahl);
-            ADD_FAILURE() << "no error";
-        } catch (const tk::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(QFileInfo(spoilt).fileName().toStdString()), std::string::npos)
-                << error.what();
-        }
-        for (int k = kFirstSlot; k <= kLastSlot; ++k) {
-            SCOPED_TRACE(testing::Message() << "slot " << k);
-            EXPECT_TRUE(lot.slot(k).visible());
-            if (k < c.failingSlot)
-                EXPECT_EQ(lot.slot(k).picture(), QImage(expected.file(k)));
-            else
-                EXPECT_FALSE(lot.slot(k).hasPicture());
+            LotWindow lot;
+            lot.showAllSlots(shownBefore);
+            tk::seedRandom(seed);
+            try {
+                const TLevelGen gen(lot.platzbilder, anzahl);
+                ADD_FAILURE() << "no error";
+            } catch (const tk::Error& error) {
+                EXPECT_NE(std::string(error.what()).find(QFileInfo(spoilt).fileName().toStdString()), std::string::npos)
+                    << error.what();
+            }
+            int free = 0;
+            for (int k = kFirstSlot; k <= kLastSlot; ++k) {
+                SCOPED_TRACE(testing::Message() << "slot " << k);
+                free += lot.slot(k).visible() ? 0 : 1;
+                if (k < c.failingSlot) {
+                    EXPECT_EQ(lot.slot(k).visible(), expected.free.count(k) == 0);
+                    EXPECT_EQ(lot.slot(k).picture(), QImage(expected.file(k)));
+                } else {
+                    EXPECT_FALSE(lot.slot(k).visible());
+                    EXPECT_FALSE(lot.slot(k).hasPicture());
+                }
+            }
+            EXPECT_GE(free, anzahl);
         }
     }
 }

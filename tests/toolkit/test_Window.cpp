@@ -206,6 +206,30 @@ TEST(Window, AWindowReportsTheSameErrorOnceAndANewWindowAgain)
                                                  QStringLiteral("Bild A fehlt")}));
 }
 
+// Forgetting the shown errors lets the window report a text again, once more; another window's memory
+// stays as it was. Errors from the window's controls (a button) count as the window's.
+TEST(Window, AWindowThatForgetsItsShownErrorsReportsThemAgainOnce)
+{
+    RecordingHost host;
+    TestWindow t{{.kind = Kind::Button, .name = "b", .left = 0, .top = 0, .width = 40, .height = 20}};
+    TestWindow other{};
+    const QString text = QStringLiteral("Bild A fehlt");
+    t.window.onKeyDown = [&](int, tk::ShiftState) { throw tk::Error(text); };
+    other.window.onKeyDown = t.window.onKeyDown;
+    t.window.find<tk::Button>("b").onClick = [&] { throw tk::Error(text); };
+
+    t.window.keyDown(37);
+    other.window.keyDown(37);
+    t.window.find<tk::Button>("b").click();
+    EXPECT_EQ(host.errors.size(), 2u);
+
+    t.window.shownErrors.forget();
+    t.window.find<tk::Button>("b").click();
+    t.window.keyDown(37);
+    other.window.keyDown(37);
+    EXPECT_EQ(host.errors, (std::vector<QString>(3, text)));
+}
+
 TEST(Window, InformationBoxGoesThroughTheHost)
 {
     RecordingHost host;
