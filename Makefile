@@ -48,6 +48,18 @@ check-format: PACKAGES += clang-format
 check-format: deps
 	tools/check-format.sh
 
+# make tidy: clang-tidy (Debian's clang-tidy 14, .clang-tidy) on the production sources, in parallel, with the
+# test preset's compile database; any finding fails it. CI runs it.
+.PHONY: tidy
+TIDY_JOBS ?= 6
+TIDY_FOLDERS := facts random toolkit lot movers scores game picgen
+tidy: PACKAGES += $(TEST_PACKAGES) clang-tidy
+tidy: deps
+	cmake --preset test
+	find $(TIDY_FOLDERS) -name '*.cpp' | sort | \
+	    xargs -P $(TIDY_JOBS) -n 4 clang-tidy-14 -p build/test --quiet --warnings-as-errors='*'
+	@echo "tidy: no findings"
+
 # make fuzz: the highscore fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS; fails on any finding.
 .PHONY: fuzz
 FUZZ_SECONDS ?= 300

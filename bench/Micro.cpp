@@ -5,9 +5,9 @@
 
 #include "game/ULevel.h"
 #include "movers/UAutomotion.h"
+#include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "scores/UStatusLeiste.h"
-#include "toolkit/Random.h"
 
 #include <QApplication>
 #include <QEvent>

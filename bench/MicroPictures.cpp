@@ -5,7 +5,7 @@
 
 #include "game/ULevel.h"
 #include "lot/ULevelGen.h"
-#include "toolkit/Random.h"
+#include "random/Random.h"
 #include "toolkit/Sprite.h"
 
 #include <QImage>

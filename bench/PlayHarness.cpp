@@ -6,8 +6,8 @@
 #include "Player.h"
 
 #include "game/ULevel.h"
+#include "random/Random.h"
 #include "toolkit/Application.h"
-#include "toolkit/Random.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 
-set(_spiel_embedded Spielfeld Auto Harry Oma Player HarrysAuto HarrysAuto2)
+# The embedded pictures' names and the icon's sizes stand in facts/Pictures.h, which the game and picgen
+# read; they are taken from there, and a change to it configures again.
+set(_spiel_picture_facts "${PROJECT_SOURCE_DIR}/facts/Pictures.h")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_spiel_picture_facts}")
+file(STRINGS "${_spiel_picture_facts}" _spiel_resource_lines REGEX "= \":/pictures/[A-Za-z0-9_]+\.bmp\";")
+set(_spiel_embedded "")
+foreach(line IN LISTS _spiel_resource_lines)
+  string(REGEX REPLACE ".*\":/pictures/([A-Za-z0-9_]+)\.bmp\".*" "\\1" name "${line}")
+  list(APPEND _spiel_embedded "${name}")
+endforeach()
+file(STRINGS "${_spiel_picture_facts}" _spiel_icon_line REGEX "kIconSizes\\{[0-9, ]+\\}")
+string(REGEX REPLACE ".*kIconSizes\\{([0-9, ]+)\\}.*" "\\1" SPIEL_ICON_SIZES "${_spiel_icon_line}")
+string(REPLACE ", " ";" SPIEL_ICON_SIZES "${SPIEL_ICON_SIZES}")
+if(NOT _spiel_embedded OR NOT SPIEL_ICON_SIZES MATCHES "^[0-9;]+$")
+  message(FATAL_ERROR "facts/Pictures.h: no embedded picture names or icon sizes found")
+endif()
+
 set(SPIEL_EMBEDDED_PICTURES "")
 foreach(name IN LISTS _spiel_embedded)
   list(APPEND SPIEL_EMBEDDED_PICTURES "${SPIEL_PICTURE_DIR}/embedded/${name}.bmp")
@@ -15,7 +31,6 @@ endforeach()
 # one output, marked by a stamp, rather than a list written out again here.
 set(SPIEL_FILE_PICTURES_STAMP "${SPIEL_PICTURE_DIR}/files.stamp")
 
-set(SPIEL_ICON_SIZES 32 64 128 256)
 set(SPIEL_ICONS "")
 foreach(size IN LISTS SPIEL_ICON_SIZES)
   list(APPEND SPIEL_ICONS "${SPIEL_PICTURE_DIR}/icons/${size}.png")

@@ -1,4 +1,5 @@
-// The picture files the game loads: the six car models, their heading letters, the path pattern, the game-over picture.
+// The game's pictures: those its window's description embeds, the icon's sizes, and the picture files it
+// loads (the six car models, their heading letters, the path pattern, the game-over picture).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -7,6 +8,21 @@
 #include <string_view>
 
 namespace bilddateien {
+
+// The pictures the game window's description holds, embedded as Qt resources ":/pictures/<name>.bmp".
+// cmake/Pictures.cmake reads the names from these lines: one ":/pictures/<name>.bmp" literal each.
+inline constexpr const char* kSpielfeldBild = ":/pictures/Spielfeld.bmp";
+inline constexpr const char* kAutoBild = ":/pictures/Auto.bmp";
+inline constexpr const char* kHarryBild = ":/pictures/Harry.bmp";
+inline constexpr const char* kOmaBild = ":/pictures/Oma.bmp";
+inline constexpr const char* kPlayerBild = ":/pictures/Player.bmp";
+inline constexpr const char* kHarrysAutoBild = ":/pictures/HarrysAuto.bmp";
+inline constexpr const char* kHarrysAuto2Bild = ":/pictures/HarrysAuto2.bmp";
+inline constexpr std::string_view kEmbeddedPrefix = ":/pictures/";
+
+// The icon's sizes in pixels, embedded as ":/icons/<size>.png" and installed in the icon theme.
+// cmake/Pictures.cmake reads this line too.
+inline constexpr std::array kIconSizes{32, 64, 128, 256};
 
 // The models in the game's order (model 1 to 6 of each row); the names are those of the picture files.
 inline constexpr std::array<std::string_view, 6> kCarModels{"audi",      "bertone_bella",    "ferrari",
@@ -21,6 +37,9 @@ inline constexpr char kLeftLetter = 'L';
 // Relative to the working directory.
 inline constexpr const char* kCarFolder = "Autos und Figuren";
 inline constexpr const char* kGameOverFile = "GameOver.bmp";
+// The game-over picture covers the whole window; its sprite keeps this size.
+inline constexpr int kGameOverWidth = 801;
+inline constexpr int kGameOverHeight = 537;
 
 // "Autos und Figuren/<letter>_<model>.bmp", with the platform's separator written as '/'.
 inline std::string carFile(char letter, std::string_view model)

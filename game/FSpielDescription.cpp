@@ -3,6 +3,7 @@
 #include "game/FSpielDescription.h"
 
 #include "facts/Field.h"
+#include "facts/Pictures.h"
 #include "lot/Slots.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using tk::ControlSpec;
 using tk::Kind;
 using namespace spielfeld;
+using namespace bilddateien;
 
 constexpr tk::SpriteLook kOpaque{.autoSize = false, .transparent = false};
 constexpr tk::SpriteLook kFixedTransparent{.autoSize = false, .transparent = true};
@@ -20,25 +22,25 @@ constexpr tk::FontSpec kText{.height = 13, .bold = false};
 // clang-format off
 constexpr ControlSpec kBelowSlots[] = {
     {.kind = Kind::Sprite, .name = "ISpielfeld", .left = 0, .top = 0, .width = kWidth, .height = kHeight,
-     .look = {.autoSize = true, .transparent = false}, .content = ":/pictures/Spielfeld.bmp"},
+     .look = {.autoSize = true, .transparent = false}, .content = kSpielfeldBild},
     {.kind = Kind::Sprite, .name = "IAuto", .left = kCarInLayout.left, .top = kCarInLayout.top,
      .width = kFigureSize, .height = kFigureSize,
-     .look = kFixedTransparent, .content = ":/pictures/Auto.bmp"},
+     .look = kFixedTransparent, .content = kAutoBild},
 };
 
 constexpr ControlSpec kAboveSlots[] = {
     {.kind = Kind::Sprite, .name = "IHarry", .left = kHarryInLayout.left, .top = kHarryInLayout.top,
      .width = kFigureSize, .height = kFigureSize,
-     .look = kFixedTransparent, .content = ":/pictures/Harry.bmp"},
+     .look = kFixedTransparent, .content = kHarryBild},
     {.kind = Kind::Sprite, .name = "IOma", .left = kOmaStart.left, .top = kOmaStart.top,
      .width = kFigureSize, .height = kFigureSize,
-     .look = kSelfSizingTransparent, .content = ":/pictures/Oma.bmp"},
+     .look = kSelfSizingTransparent, .content = kOmaBild},
     {.kind = Kind::Sprite, .name = "IHarrysAuto", .left = kHarrysCarStart.left, .top = kHarrysCarStart.top,
      .width = kHarrysCarWidth, .height = kHarrysCarHeight,
-     .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto.bmp"},
+     .look = kSelfSizingTransparent, .content = kHarrysAutoBild},
     {.kind = Kind::Sprite, .name = "IHarrysAuto2", .left = kHarrysCar2InLayout.left, .top = kHarrysCar2InLayout.top,
      .width = kHarrysCarWidth, .height = kHarrysCarHeight,
-     .visible = false, .look = kSelfSizingTransparent, .content = ":/pictures/HarrysAuto2.bmp"},
+     .visible = false, .look = kSelfSizingTransparent, .content = kHarrysAuto2Bild},
     {.kind = Kind::Bevel, .name = "Bevel1", .left = 648, .top = 16, .width = 129, .height = 121},
     {.kind = Kind::Label, .name = "LZeit", .left = 704, .top = 104, .font = {.height = 11, .bold = false}},
     {.kind = Kind::Label, .name = "LLeben", .left = 704, .top = 24, .font = {.height = 16, .bold = true}},
@@ -49,8 +51,9 @@ constexpr ControlSpec kAboveSlots[] = {
     {.kind = Kind::Label, .name = "LLeben1", .left = 651, .top = 24, .content = "Credits:", .font = kText},
     {.kind = Kind::Sprite, .name = "IPlayer", .left = kWalkerStart.left, .top = kWalkerStart.top,
      .width = kFigureSize, .height = kFigureSize,
-     .look = kFixedTransparent, .content = ":/pictures/Player.bmp"},
-    {.kind = Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9, .width = 801, .height = 537, .look = kOpaque},
+     .look = kFixedTransparent, .content = kPlayerBild},
+    {.kind = Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9,
+     .width = kGameOverWidth, .height = kGameOverHeight, .look = kOpaque},
 };
 // clang-format on
 
@@ -80,10 +83,11 @@ std::vector<ControlSpec> spielControls()
 {
     std::vector<ControlSpec> controls(std::begin(kBelowSlots), std::end(kBelowSlots));
     // The slots are created top row left to right, then the right column and the middle row backwards.
-    for (int k = 2; k <= 15; ++k)
-        controls.push_back(slotControl(kSlots[static_cast<std::size_t>(k - kFirstSlot)]));
-    for (int k = 29; k >= 16; --k)
-        controls.push_back(slotControl(kSlots[static_cast<std::size_t>(k - kFirstSlot)]));
+    const SlotRow& top = kSlotRows.front();
+    for (int k = top.first; k <= top.last; ++k)
+        controls.push_back(slotControl(slotPlace(k)));
+    for (int k = kLastSlot; k > top.last; --k)
+        controls.push_back(slotControl(slotPlace(k)));
     controls.insert(controls.end(), std::begin(kAboveSlots), std::end(kAboveSlots));
     return controls;
 }

@@ -3,6 +3,7 @@
 #include "game/ULevel.h"
 
 #include "facts/Field.h"
+#include "facts/Keys.h"
 #include "facts/Pictures.h"
 #include "game/FSpielDescription.h"
 #include "lot/UKollision.h"
@@ -11,12 +12,12 @@
 #include "movers/UHarryMotion.h"
 #include "movers/UOmaHarryMotion.h"
 #include "movers/UPlayermotion.h"
+#include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "scores/UPunkte.h"
 #include "scores/UStatusLeiste.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"
-#include "toolkit/Random.h"
 
 #include <exception>
 
@@ -33,10 +34,10 @@ TPlayermotion* Playermotion = nullptr;
 
 namespace {
 
-constexpr int kLinks = 37;
-constexpr int kHoch = 38;
-constexpr int kRechts = 39;
-constexpr int kRunter = 40;
+using tasten::kHoch;
+using tasten::kLinks;
+using tasten::kRechts;
+using tasten::kRunter;
 
 // A turn: the new heading for the left and for the right arrow.
 struct Drehung {
@@ -240,17 +241,9 @@ void TFSpiel::Auto_vorwaerts()
 {
     // The parking test looks at the point one step ahead; the car itself moves only if it neither parks
     // there nor runs into a parked car.
-    int x = Automotion->GetX();
-    int y = Automotion->GetY();
-    switch (Richtung) {
-    case 'L': x -= Tempo; break;
-    case 'O': y -= Tempo; break;
-    case 'R': x += Tempo; break;
-    case 'U': y += Tempo; break;
-    default: break;
-    }
+    const spielfeld::Place vorn = spielfeld::moved({Automotion->GetX(), Automotion->GetY()}, Richtung, Tempo);
     bool Crash = false;
-    if (Kollision->Parken(x, y, Image, Crash)) {
+    if (Kollision->Parken(vorn.left, vorn.top, Image, Crash)) {
         IAuto->setVisible(false);
         Punkte->Geparkt();
         Playermotion->Aussteigen(Automotion->GetX(), Automotion->GetY());

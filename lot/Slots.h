@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace tk {
 class Sprite;
@@ -35,6 +36,34 @@ inline constexpr std::array<SlotPlace, kSlotCount> kSlots{{
     {29, "Image29", 600, 128, 'R'},
 }};
 
+// The rows of the lot, in slot order: top (2 to 15), middle (16 to 25), right column (26 to 29). A row
+// is a run of slots whose cars face the same way.
+struct SlotRow {
+    int first;
+    int last;
+    char letter;
+};
+
+inline constexpr std::size_t kSlotRowCount = 3;
+
+constexpr std::array<SlotRow, kSlotRowCount> slotRows()
+{
+    std::array<SlotRow, kSlotRowCount> rows{};
+    std::size_t r = 0;
+    rows[0] = {kSlots[0].number, kSlots[0].number, kSlots[0].letter};
+    for (const SlotPlace& slot : kSlots) {
+        if (slot.letter != rows[r].letter)
+            rows[++r] = {slot.number, slot.number, slot.letter};
+        rows[r].last = slot.number;
+    }
+    return rows;
+}
+
+inline constexpr std::array<SlotRow, kSlotRowCount> kSlotRows = slotRows();
+
+// The place of slot k.
+constexpr const SlotPlace& slotPlace(int k) { return kSlots.at(static_cast<std::size_t>(k - kFirstSlot)); }
+
 // The 28 slot sprites of the game window, passed around in slot order; slot(k) picks slot k.
 class TSlotSprites {
 public:
@@ -44,4 +73,4 @@ public:
 };
 
 // The heading letter of the cars in slot k.
-constexpr char slotLetter(int k) { return kSlots.at(static_cast<std::size_t>(k - kFirstSlot)).letter; }
+constexpr char slotLetter(int k) { return slotPlace(k).letter; }

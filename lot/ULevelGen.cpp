@@ -3,19 +3,15 @@
 #include "lot/ULevelGen.h"
 
 #include "facts/Pictures.h"
-#include "toolkit/Random.h"
+#include "random/Random.h"
 #include "toolkit/Sprite.h"
 
 #include <cstddef>
 
 namespace {
 
-// The three rows in drawing order: top (models 1..6), middle (7..12), right column (13..18).
-struct Reihe {
-    int ersterPlatz;
-    int letzterPlatz;
-};
-constexpr std::array<Reihe, 3> kReihen{{{2, 15}, {16, 25}, {26, 29}}};
+// The three rows in drawing order (lot/Slots.h): top (models 1..6), middle (7..12), right column (13..18).
+constexpr const auto& kReihen = kSlotRows;
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
@@ -26,13 +22,13 @@ TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
     // Models: each row's six picture paths, then one draw per slot of the row.
     constexpr int modelsPerRow = static_cast<int>(bilddateien::kCarModels.size());
     for (std::size_t r = 0; r < kReihen.size(); ++r) {
-        const Reihe& reihe = kReihen[r];
+        const SlotRow& reihe = kReihen[r];
         const int firstModel = 1 + static_cast<int>(r) * modelsPerRow;
-        const char letter = slotLetter(reihe.ersterPlatz);
+        const char letter = slotLetter(reihe.first);
         for (int i = 0; i < modelsPerRow; ++i)
             Bilddateien[at(firstModel + i)] =
                 QString::fromStdString(bilddateien::carFile(letter, bilddateien::kCarModels[at(i)]));
-        for (int k = reihe.ersterPlatz; k <= reihe.letzterPlatz; ++k)
+        for (int k = reihe.first; k <= reihe.last; ++k)
             Modell[at(k)] = firstModel + tk::random(modelsPerRow);
     }
 

@@ -68,11 +68,7 @@ void TAutomotion::Fahren(char Richtung, int s)
 {
     if (!Weg_frei(Richtung, X, Y, s))
         return;
-    switch (Gross(Richtung)) {
-    case 'L': X -= s; break;
-    case 'O': Y -= s; break;
-    case 'R': X += s; break;
-    case 'U': Y += s; break;
-    default: break;
-    }
+    const spielfeld::Place neu = spielfeld::moved({X, Y}, Gross(Richtung), s);
+    X = neu.left;
+    Y = neu.top;
 }

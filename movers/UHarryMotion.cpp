@@ -3,7 +3,7 @@
 #include "movers/UHarryMotion.h"
 
 #include "facts/Field.h"
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <cmath>
 
@@ -11,15 +11,17 @@ namespace {
 
 constexpr int JederFuenfte = 5;   // Harry acts on every fifth call
 constexpr double Fangweite = 100; // chased only when nearer than this
-constexpr int FangGrenzeY = 305;  // and with a top no lower than this (not below the hedge's top)
-constexpr int FensterX = 200;     // half width of the window a wander target x is drawn from
-constexpr int FensterY = 100;     // half height of the window for y
+// and with a top no lower than the hedge's black top edge
+constexpr int FangGrenzeY = spielfeld::kHedgeBand.first + spielfeld::kWallThickness - 1;
+constexpr int FensterX = 200; // half width of the window a wander target x is drawn from
+constexpr int FensterY = 100; // half height of the window for y
 constexpr int Groesse = spielfeld::kFigureSize;
 
-// Wander targets keep Harry's picture inside x 0..640 and above row 300 (the hedge's top row is 304), so a
+// Wander targets keep Harry's picture inside x 0..640 and above row 300, clear of the hedge band, so a
 // window that would reach past either edge is pushed back inside.
 constexpr int ZielRechts = spielfeld::kWidth;
 constexpr int ZielUnten = 300;
+static_assert(ZielUnten < spielfeld::kHedgeBand.first && FangGrenzeY == 305);
 constexpr int FensterPasstRechts = ZielRechts - FensterX;              // Harry's right edge left of this: centred
 constexpr int FensterGanzRechts = ZielRechts - Groesse - 2 * FensterX; // else the window's left edge
 constexpr int FensterPasstUnten = ZielUnten - FensterY;                // Harry's bottom edge at or above this: centred

@@ -17,23 +17,20 @@ constexpr int KoerperLinks = 5;
 constexpr int KoerperRechts = 25;
 constexpr int EngRechts = 20;
 
-// The hedge band covers rows 304 to 343.
-constexpr int HeckeOben = 304;
-constexpr int HeckeUnten = 344;
-
-// The gaps through the hedge: the zebra crossing and the passage between the two hedges.
-constexpr int Luecke1Links = 136;
-constexpr int Luecke1Rechts = 168;
-constexpr int Luecke2Links = 488;
-constexpr int Luecke2Rechts = 555;
+// The hedge band (rows 304 to 343) with its two openings, the zebra crossing and the passage between the
+// two hedges, and the exit spot on the exit box (facts/Field.h).
+constexpr int HeckeOben = spielfeld::kHedgeBand.first;
+constexpr int HeckeUnten = spielfeld::kHedgeBand.last + 1;
+constexpr int Luecke1Links = spielfeld::kWalkerCrossing.first;
+constexpr int Luecke1Rechts = spielfeld::kWalkerCrossing.last;
+constexpr int Luecke2Links = spielfeld::kWalkerPassage.first;
+constexpr int Luecke2Rechts = spielfeld::kWalkerPassage.last;
+constexpr int ZielRechts = spielfeld::kExitSpotRight;
+constexpr int ZielOben = spielfeld::kExitSpotTops.first;
+constexpr int ZielUnten = spielfeld::kExitSpotTops.last;
 
 // A top y at which the walker's picture lies wholly above or below the hedge.
 bool ausserHecke(int y) { return y + Groesse <= HeckeOben || y >= HeckeUnten; }
-
-// The exit spot at the left end of the pavement, for the walker's left and top.
-constexpr int ZielRechts = 10;
-constexpr int ZielOben = HeckeUnten;
-constexpr int ZielUnten = 356;
 
 // The vertical crossing: the walker's left x lies in one of the gaps.
 bool inLuecke(int x)

@@ -12,12 +12,12 @@ namespace {
 
 // Keys shared by all models: outline, glass, lamps, tyres. Each model adds its body colours:
 // B body, H highlight, D shade, S an accent of its own.
-constexpr Ink kOutline{'K', qRgb(28, 28, 32)};
-constexpr Ink kGlass{'G', qRgb(46, 58, 80)};
-constexpr Ink kGlassShine{'g', qRgb(124, 150, 178)};
+constexpr Ink kOutline{'K', kCarOutline};
+constexpr Ink kGlass{'G', kCarGlass};
+constexpr Ink kGlassShine{'g', kCarGlassShine};
 constexpr Ink kLamp{'L', kHeadlamp};
-constexpr Ink kTailLamp{'T', qRgb(196, 24, 24)};
-constexpr Ink kTyre{'W', qRgb(22, 22, 22)};
+constexpr Ink kTailLampInk{'T', kTailLamp};
+constexpr Ink kTyreInk{'W', kTyre};
 
 struct Model {
     std::array<Ink, 4> body;               // B, H, D, S
@@ -28,7 +28,7 @@ struct Model {
 // clang-format off
 constexpr std::array<Model, 6> kModels{{
     // audi: a silver saloon with long bonnet and boot.
-    {{{{'B', qRgb(178, 182, 190)}, {'H', qRgb(204, 208, 216)}, {'D', qRgb(124, 128, 138)}, {'S', qRgb(60, 62, 70)}}},
+    {{{{'B', kSilverBody}, {'H', kSilverHighlight}, {'D', kSilverShade}, {'S', kSilverAccent}}},
      {"...............",
       ".........KKKKKK",
       "........KLLKSSS",
@@ -224,8 +224,8 @@ constexpr std::array<Model, 6> kModels{{
 
 QImage facingUp(const Model& model)
 {
-    const std::array inks{kOutline, kGlass,        kGlassShine,   kLamp,         kTailLamp,
-                          kTyre,    model.body[0], model.body[1], model.body[2], model.body[3]};
+    const std::array inks{kOutline, kGlass,        kGlassShine,   kLamp,         kTailLampInk,
+                          kTyreInk, model.body[0], model.body[1], model.body[2], model.body[3]};
     return fromArt(model.left, inks, true);
 }
 

@@ -23,9 +23,7 @@ constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
 
 // A rectangle with inclusive bounds.
-struct Box {
-    int x0, x1, y0, y1;
-};
+using spielfeld::Box;
 
 // A treetop or bush, 24 pixels across, given by the top-left corner of its square.
 struct Crown {
@@ -56,7 +54,7 @@ constexpr std::array<int, N> every(int first, int step)
 constexpr std::array kTopDividers{43, 87, 130, 175, 219, 264, 309, 354, 399, 443, 489, 534, 578, 621};
 constexpr std::array kMiddleDividers{44, 87, 133, 173, 221, 265, 311, 355, 400, 445, 488};
 constexpr std::array kRightColumnLines{121, 169, 215, 261};
-constexpr auto kCrossingStripes = every<8>(492, 7);
+constexpr auto kCrossingStripes = every<8>(spielfeld::kPassage.first + 2, 7); // inside the passage
 constexpr auto kLaneDashes = every<23>(2, 28);
 
 // Two staggered rows of eight, a little irregular.
@@ -73,6 +71,27 @@ constexpr std::array kLeftBushes{
 // The last one runs into the frame and is cut there.
 constexpr std::array kRightBushes{Crown{552, 314}, Crown{588, 314}, Crown{625, 314}};
 
+// The hedge band, its two openings, the exit box and the road are the game's facts (facts/Field.h), which
+// the walker and Harry use too; the rows and columns around them follow from those.
+using spielfeld::kExitBox;
+using spielfeld::kHedgeBand;
+using spielfeld::kPassage;
+using spielfeld::kRoad;
+using spielfeld::kZebraCrossing;
+constexpr int kWall = spielfeld::kWallThickness;
+constexpr int kHedgeTop = kHedgeBand.first + kWall;       // the left hedge's green, below its top edge
+constexpr int kPavementEdge = kHedgeBand.last + 1;        // the pavement's top edge
+constexpr int kPavementTop = kPavementEdge + kWall;       // 346
+constexpr int kLeftEnd = kPassage.first - kWall;          // the left hedge's and pavement's right-end wall
+constexpr int kRightEnd = kPassage.last + 1;              // the right hedge's and pavement's left-end wall
+constexpr int kRightHedgeEdge = kHedgeBand.first + 3;     // the right hedge's top edge, three rows lower
+constexpr int kLeftPavementEdge = kRoad.first - kWall;    // the left pavement's bottom edge
+constexpr int kRightPavementEdge = kLeftPavementEdge - 1; // one row higher below the right pavement
+constexpr int kKerb = kRoad.last + 1;                     // the kerb line above the bottom band
+constexpr int kExitBoxWall = kExitBox.x1 + 1;             // the exit box's right side
+constexpr int kZebraFirstLine = kHedgeTop + 4;            // 310, then one every 5 rows
+static_assert(kHedgeTop == 306 && kLeftEnd == 488 && kRightEnd == 546 && kLeftPavementEdge == 384 && kKerb == 449);
+
 constexpr std::array kSteps{
     Step{kLightGrey, {0, 639, 0, 479}},
     Step{kSlate, {2, 622, 2, 57}}, // top row of bays
@@ -83,15 +102,15 @@ constexpr std::array kSteps{
     Step{kSlate, {2, 132, 243, 303}},   // middle row, left of the walkway
     Step{kSlate, {175, 487, 243, 303}}, // middle row, right of the walkway
     Step{kWhite, {0, 1, 243, 303}, kMiddleDividers},
-    Step{kDarkGreen, {2, 487, 306, 343}, {}, {}, kLeftBushes},    // left hedge
-    Step{kWhite, {140, 168, 306, 343}},                           // zebra crossing
-    Step{kDarkGreen, {548, 637, 309, 343}, {}, {}, kRightBushes}, // right hedge
-    Step{kWhite, {2, 62, 346, 383}},                              // exit box
-    Step{kMidGrey, {65, 487, 346, 383}},                          // left pavement
-    Step{kWhite, {0, 4, 346, 383}, kCrossingStripes},             // pavement crossing
-    Step{kMidGrey, {548, 637, 346, 382}},                         // right pavement
-    Step{kWhite, {0, 19, 416, 417}, kLaneDashes},                 // lane marking
-    Step{kMidGrey, {2, 637, 451, 477}},                           // bottom band
+    Step{kDarkGreen, {2, kLeftEnd - 1, kHedgeTop, kHedgeBand.last}, {}, {}, kLeftBushes},  // left hedge
+    Step{kWhite, {kZebraCrossing.first, kZebraCrossing.last, kHedgeTop, kHedgeBand.last}}, // zebra crossing
+    Step{kDarkGreen, {kRightEnd + kWall, 637, kRightHedgeEdge + kWall, kHedgeBand.last}, {}, {}, kRightBushes},
+    Step{kWhite, kExitBox},                                                                    // exit box
+    Step{kMidGrey, {kExitBoxWall + kWall, kLeftEnd - 1, kPavementTop, kLeftPavementEdge - 1}}, // left pavement
+    Step{kWhite, {0, 4, kPavementTop, kLeftPavementEdge - 1}, kCrossingStripes},               // pavement crossing
+    Step{kMidGrey, {kRightEnd + kWall, 637, kPavementTop, kRightPavementEdge - 1}},            // right pavement
+    Step{kWhite, {0, 19, 416, 417}, kLaneDashes},                                              // lane marking
+    Step{kMidGrey, {2, 637, 451, 477}},                                                        // bottom band
 };
 
 constexpr std::array<Box, 25> kWalls{{
@@ -103,24 +122,23 @@ constexpr std::array<Box, 25> kWalls{{
     {62, 485, 196, 197},
     {62, 63, 109, 197},
     {484, 485, 109, 197},
-    {0, 489, 304, 305}, // left hedge and left
-                        // pavement
-    {0, 489, 344, 345},
-    {0, 489, 384, 385},
-    {488, 489, 304, 385},
-    {63, 64, 344, 385},   // right side of the exit box
-    {546, 639, 307, 308}, // right hedge and right pavement, one row higher at the bottom
-    {546, 639, 344, 345},
-    {546, 639, 383, 384},
-    {546, 547, 307, 384},
-    {0, 639, 449, 450},   // kerb above the bottom band
-    {140, 168, 310, 310}, // zebra lines
-    {140, 168, 315, 315},
-    {140, 168, 320, 320},
-    {140, 168, 325, 325},
-    {140, 168, 330, 330},
-    {140, 168, 335, 335},
-    {140, 168, 340, 340},
+    {0, kPassage.first - 1, kHedgeBand.first, kHedgeBand.first + 1}, // left hedge and left pavement
+    {0, kPassage.first - 1, kPavementEdge, kPavementEdge + 1},
+    {0, kPassage.first - 1, kLeftPavementEdge, kLeftPavementEdge + 1},
+    {kLeftEnd, kLeftEnd + 1, kHedgeBand.first, kLeftPavementEdge + 1},
+    {kExitBoxWall, kExitBoxWall + 1, kPavementEdge, kLeftPavementEdge + 1}, // right side of the exit box
+    {kRightEnd, 639, kRightHedgeEdge, kRightHedgeEdge + 1}, // right hedge and right pavement, one row higher
+    {kRightEnd, 639, kPavementEdge, kPavementEdge + 1},     // at the bottom
+    {kRightEnd, 639, kRightPavementEdge, kRightPavementEdge + 1},
+    {kRightEnd, kRightEnd + 1, kRightHedgeEdge, kRightPavementEdge + 1},
+    {0, 639, kKerb, kKerb + 1},                                                    // kerb above the bottom band
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine, kZebraFirstLine}, // zebra lines
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 5, kZebraFirstLine + 5},
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 10, kZebraFirstLine + 10},
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 15, kZebraFirstLine + 15},
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 20, kZebraFirstLine + 20},
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 25, kZebraFirstLine + 25},
+    {kZebraCrossing.first, kZebraCrossing.last, kZebraFirstLine + 30, kZebraFirstLine + 30},
 }};
 
 // The label of the exit box, two short lines in black, inside x 5..37, y 357..378.
@@ -151,7 +169,7 @@ void fill(QImage& image, const Box& box, QRgb colour)
             image.setPixel(x, y, colour);
 }
 
-bool inside(const Box& box, int x, int y) { return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1; }
+bool inside(const Box& box, int x, int y) { return box.contains(x, y); }
 
 // Squared distance from the crown's centre in half pixels; the crown is the disc up to 24 half pixels.
 int halfDistance2(const Crown& crown, int x, int y, int shift = 0)

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "facts/Pictures.h"
+
 #include <QImage>
 
 namespace picgen {
 
-constexpr int kGameOverWidth = 801;
-constexpr int kGameOverHeight = 537;
+using bilddateien::kGameOverHeight;
+using bilddateien::kGameOverWidth;
 
 QImage drawGameOver();
 

@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "facts/Pictures.h"
+
 #include <QImage>
-#include <array>
 
 namespace picgen {
 
 // The sizes installed in the icon theme and embedded for the windows, in pixels.
-inline constexpr std::array kIconSizes{32, 64, 128, 256};
+using bilddateien::kIconSizes;
 
 // The icon drawn at 32 by 32 and enlarged pixel for pixel to `size` (a multiple of 32), with an
 // alpha channel: transparent around the bay.

@@ -35,18 +35,25 @@ QString carPath(const CarFile& file, std::size_t model)
     return QStringLiteral("files/") + QString::fromStdString(bilddateien::carFile(file.letter, kCarModels[model]));
 }
 
+// ":/pictures/<name>.bmp" is written as "embedded/<name>.bmp", which the build embeds under that name.
+QString embeddedPath(std::string_view resource)
+{
+    resource.remove_prefix(bilddateien::kEmbeddedPrefix.size());
+    return QStringLiteral("embedded/") + QString::fromUtf8(resource.data(), static_cast<qsizetype>(resource.size()));
+}
+
 } // namespace
 
 std::vector<Picture> drawAll()
 {
     std::vector<Picture> all{
-        {QStringLiteral("embedded/Spielfeld.bmp"), drawField()},
-        {QStringLiteral("embedded/Auto.bmp"), drawPlayerCar()},
-        {QStringLiteral("embedded/Harry.bmp"), drawHarry()},
-        {QStringLiteral("embedded/Oma.bmp"), drawOma()},
-        {QStringLiteral("embedded/Player.bmp"), drawWalker()},
-        {QStringLiteral("embedded/HarrysAuto.bmp"), drawHarrysCar(false)},
-        {QStringLiteral("embedded/HarrysAuto2.bmp"), drawHarrysCar(true)},
+        {embeddedPath(bilddateien::kSpielfeldBild), drawField()},
+        {embeddedPath(bilddateien::kAutoBild), drawPlayerCar()},
+        {embeddedPath(bilddateien::kHarryBild), drawHarry()},
+        {embeddedPath(bilddateien::kOmaBild), drawOma()},
+        {embeddedPath(bilddateien::kPlayerBild), drawWalker()},
+        {embeddedPath(bilddateien::kHarrysAutoBild), drawHarrysCar(false)},
+        {embeddedPath(bilddateien::kHarrysAuto2Bild), drawHarrysCar(true)},
     };
     for (const CarFile& file : kSlotHeadings)
         for (std::size_t model = 0; model < kCarModels.size(); ++model)

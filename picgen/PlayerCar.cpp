@@ -3,6 +3,7 @@
 #include "picgen/PlayerCar.h"
 
 #include "picgen/Art.h"
+#include "picgen/Cars.h"
 
 #include <array>
 #include <cstdlib>
@@ -11,14 +12,14 @@ namespace picgen {
 
 namespace {
 
-constexpr QRgb kOutline = qRgb(28, 28, 32);
-constexpr QRgb kBody = qRgb(178, 182, 190);
+// The silver car's colours (picgen/Cars.h); its lit side, turned to the light at an angle, is a shade
+// brighter than the straight car's highlight.
+constexpr QRgb kOutline = kCarOutline;
+constexpr QRgb kBody = kSilverBody;
 constexpr QRgb kLit = qRgb(210, 214, 222);
-constexpr QRgb kShade = qRgb(124, 128, 138);
-constexpr QRgb kGlass = qRgb(46, 58, 80);
-constexpr QRgb kLamp = qRgb(255, 244, 176);
-constexpr QRgb kTailLamp = qRgb(196, 24, 24);
-constexpr QRgb kTyre = qRgb(22, 22, 22);
+constexpr QRgb kShade = kSilverShade;
+constexpr QRgb kGlass = kCarGlass;
+constexpr QRgb kLamp = kHeadlamp;
 
 // The car is drawn on a grid turned by 45 degrees: `along` = x - y grows towards the nose at the
 // upper right, `across` = x + y - 29 runs from the lit side (upper left) to the shaded side.

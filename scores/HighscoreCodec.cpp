@@ -47,6 +47,15 @@ char toByte(char32_t c)
 
 } // namespace
 
+THighscoreEintrag leererEintrag() { return {.Name = std::string(kLeererName), .Level = 0, .Score = 0}; }
+
+THighscoreTabelle leereTabelle()
+{
+    THighscoreTabelle tabelle;
+    tabelle.fill(leererEintrag());
+    return tabelle;
+}
+
 int einreihen(THighscoreTabelle& tabelle, int Level, int Score)
 {
     if (Score <= 0)

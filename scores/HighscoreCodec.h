@@ -20,6 +20,13 @@ inline constexpr qsizetype kHighscoreFileSize = kHighscorePlaetze * kHighscoreRe
 
 using THighscoreTabelle = std::array<THighscoreEintrag, kHighscorePlaetze>;
 
+// The entry of a rank that holds no result: the name "- - - - -" (five hyphens, single blanks between),
+// level 0, score 0. Every rank starts with it before the file is read.
+inline constexpr std::string_view kLeererName = "- - - - -";
+THighscoreEintrag leererEintrag();
+// Ten default entries.
+THighscoreTabelle leereTabelle();
+
 // Puts a result into the table: at the first rank, counting from 1, whose score is lower (an equal score
 // keeps its place above the new one); the entries from there move down one rank whole, the last leaves
 // the table, and the rank takes the level and score while its name stays the former holder's. Returns the

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Window.h"
 
+#include "facts/Keys.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/Placement.h"
 
@@ -328,10 +329,10 @@ int virtualKey(int qtKey)
     case Qt::Key_PageDown: return 34;
     case Qt::Key_End: return 35;
     case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return tasten::kLinks;
+    case Qt::Key_Up: return tasten::kHoch;
+    case Qt::Key_Right: return tasten::kRechts;
+    case Qt::Key_Down: return tasten::kRunter;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
     default: return 0;

@@ -6,9 +6,9 @@
 
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
+#include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "toolkit/Application.h"
-#include "toolkit/Random.h"
 
 #include <QTimer>
 #include <cstdio>

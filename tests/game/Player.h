@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "facts/Keys.h"
 #include "game/ULevel.h"
 #include "toolkit/Dialogs.h"
 
@@ -10,10 +11,11 @@
 #include <functional>
 #include <vector>
 
-inline constexpr int kLeft = 37;
-inline constexpr int kUp = 38;
-inline constexpr int kRight = 39;
-inline constexpr int kDown = 40;
+// The arrow keys' codes, as the toolkit delivers them.
+inline constexpr int kLeft = tasten::kLinks;
+inline constexpr int kUp = tasten::kHoch;
+inline constexpr int kRight = tasten::kRechts;
+inline constexpr int kDown = tasten::kRunter;
 
 // Answers the game's boxes and modal windows, recording them.
 class AnsweringHost : public tk::DialogHost {

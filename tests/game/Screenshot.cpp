@@ -3,7 +3,7 @@
 #include "Player.h"
 #include "support/WorkDir.h"
 
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,11 +10,11 @@
 #include "support/WorkDir.h"
 
 #include "movers/UOmaHarryMotion.h"
+#include "random/Random.h"
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "scores/UPunkte.h"
 #include "scores/UStatusLeiste.h"
-#include "toolkit/Random.h"
 
 #include <QApplication>
 #include <QFile>

@@ -13,9 +13,9 @@
 #include "movers/UAutomotion.h"
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
+#include "random/Random.h"
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
-#include "toolkit/Random.h"
 
 #include <QDir>
 #include <QFile>

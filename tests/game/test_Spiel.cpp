@@ -10,10 +10,10 @@
 #include "movers/UAutomotion.h"
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
+#include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "scores/UPunkte.h"
 #include "scores/UStatusLeiste.h"
-#include "toolkit/Random.h"
 
 #include <QFile>
 #include <QImageReader>

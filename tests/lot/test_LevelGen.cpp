@@ -3,9 +3,9 @@
 #include "lot/ULevelGen.h"
 
 #include "LotWindow.h"
+#include "random/Random.h"
 #include "support/WorkDir.h"
 #include "toolkit/Error.h"
-#include "toolkit/Random.h"
 
 #include <QFile>
 #include <QFileInfo>

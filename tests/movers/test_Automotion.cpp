@@ -46,7 +46,8 @@ private:
     tk::Window fenster_;
 };
 
-// Where a move of s pixels takes the car from (x, y), by heading letter of either case.
+// Where a move of s pixels takes the car from (x, y), by heading letter of either case: written out here on
+// its own, the oracle for the step table the car uses (facts/Field.h).
 std::array<int, 2> Ziel(char r, int x, int y, int s)
 {
     switch (r) {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UHarryMotion.h"
 
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <cmath>
 #include <cstdint>

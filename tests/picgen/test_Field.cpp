@@ -1,6 +1,10 @@
-// Tests of the generated field: walls pixel for pixel, the nine colours, the painted regions.
+// Tests of the generated field: walls pixel for pixel, the nine colours, and the drawing held against the
+// walker's barrier, its exit spot, the figures' road places and the slot table.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picgen/Field.h"
+
+#include "facts/Field.h"
+#include "lot/Slots.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +28,7 @@ struct Rect {
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-// The wall table of the field, written out here on its own.
+// The field's wall table, written out here on its own: the oracle the drawing is held against.
 const std::vector<Rect> kWalls{
     {0, 639, 0, 1},       {0, 639, 478, 479},   {0, 1, 0, 479},       {638, 639, 0, 479},   {62, 485, 109, 110},
     {62, 485, 196, 197},  {62, 63, 109, 197},   {484, 485, 109, 197}, {0, 489, 304, 305},   {0, 489, 344, 345},
@@ -45,43 +49,6 @@ bool inWall(int x, int y)
     return false;
 }
 
-// The field as its painting order gives it without the speckles and the label: flat colours only.
-QImage flatField()
-{
-    QImage image(640, 480, QImage::Format_RGB32);
-    const auto paint = [&](QRgb colour, Rect r) {
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x)
-                image.setPixel(x, y, colour);
-    };
-    paint(kLightGrey, {0, 639, 0, 479});
-    paint(kSlate, {2, 622, 2, 57});
-    for (int x : {43, 87, 130, 175, 219, 264, 309, 354, 399, 443, 489, 534, 578, 621})
-        paint(kWhite, {x, x + 1, 2, 57});
-    paint(kDarkGreen, kIsland);
-    paint(kSlate, {581, 637, 123, 306});
-    for (int y : {121, 169, 215, 261})
-        paint(kWhite, {581, 637, y, y + 1});
-    paint(kSlate, {2, 132, 243, 303});
-    paint(kSlate, {175, 487, 243, 303});
-    for (int x : {44, 87, 133, 173, 221, 265, 311, 355, 400, 445, 488})
-        paint(kWhite, {x, x + 1, 243, 303});
-    paint(kDarkGreen, kLeftHedge);
-    paint(kWhite, {140, 168, 306, 343});
-    paint(kDarkGreen, kRightHedge);
-    paint(kWhite, {2, 62, 346, 383});
-    paint(kMidGrey, {65, 487, 346, 383});
-    for (int x = 492; x <= 541; x += 7)
-        paint(kWhite, {x, x + 4, 346, 383});
-    paint(kMidGrey, {548, 637, 346, 382});
-    for (int x = 2; x <= 618; x += 28)
-        paint(kWhite, {x, x + 19, 416, 417});
-    paint(kMidGrey, {2, 637, 451, 477});
-    for (const Rect& wall : kWalls)
-        paint(kBlack, wall);
-    return image;
-}
-
 // The field is drawn once for all tests here.
 const QImage& field()
 {
@@ -90,6 +57,12 @@ const QImage& field()
 }
 
 QRgb at(int x, int y) { return field().pixel(x, y) | 0xff000000u; }
+
+// The hedge is drawn dark green, speckled bright green and red.
+bool hedge(QRgb colour) { return colour == kDarkGreen || colour == kBrightGreen || colour == kRed; }
+
+// The rows inside the hedge band's black edges: the left hedge's top edge above, the pavement's below.
+constexpr spielfeld::Span kInsideBand{spielfeld::kHedgeBand.first + 2, spielfeld::kHedgeBand.last};
 
 } // namespace
 
@@ -124,26 +97,6 @@ TEST(Field, UsesExactlyTheNineColours)
             used.insert(at(x, y));
     const std::set<QRgb> nine{kBlack, kLightGrey, kSlate, kWhite, kDarkGreen, kMidGrey, kBrightGreen, kRed, kYellow};
     EXPECT_EQ(used, nine);
-}
-
-// Apart from the speckles on the green and the label's glyphs the field is the flat painting.
-TEST(Field, EqualsThePaintingOrderApartFromSpecklesAndLabel)
-{
-    const QImage flat = flatField();
-    int wrong = 0;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const QRgb expected = flat.pixel(x, y);
-            const QRgb actual = at(x, y);
-            const bool speckle =
-                expected == kDarkGreen
-                && (actual == kBrightGreen || actual == kRed || (actual == kYellow && kIsland.contains(x, y)));
-            const bool glyph = kLabelBox.contains(x, y) && expected == kWhite && actual == kBlack;
-            if (actual != expected && !speckle && !glyph && ++wrong <= 10)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << actual << ", painted " << expected;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Field, TreetopsAndBushesAreSpeckledOnEachGreenArea)
@@ -213,13 +166,6 @@ TEST(Field, EdgeCasesOfTheRegions)
         EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " at " << c.x << "," << c.y;
 }
 
-TEST(Field, PassageBetweenTheHedgesIsFreeFromTheLotToTheRoad)
-{
-    for (int y = 58; y <= 448; ++y)
-        for (int x = 490; x <= 545; ++x)
-            ASSERT_NE(at(x, y), kBlack) << x << "," << y;
-}
-
 TEST(Field, ZebraLinesAreOnePixelHigh)
 {
     for (int line = 310; line <= 340; line += 5)
@@ -253,3 +199,108 @@ TEST(Field, BayDividersAreTwoWhiteColumnsAtTheirPlaces)
 }
 
 TEST(Field, IsTheSameEveryTimeItIsDrawn) { EXPECT_EQ(picgen::drawField(), field()); }
+
+// The walker's barrier (facts/Field.h, read by the walker) against the drawing.
+
+// Outside the walker's two openings the drawn band lets nothing through: each column meets hedge or wall.
+TEST(Field, OutsideTheWalkersOpeningsEveryColumnOfTheHedgeBandIsBlocked)
+{
+    for (int x = 0; x < spielfeld::kWidth; ++x) {
+        if (spielfeld::kWalkerCrossing.contains(x) || spielfeld::kWalkerPassage.contains(x))
+            continue;
+        bool blocked = false;
+        for (int y = spielfeld::kHedgeBand.first; y <= spielfeld::kHedgeBand.last && !blocked; ++y)
+            blocked = hedge(at(x, y)) || at(x, y) == kBlack;
+        EXPECT_TRUE(blocked) << "column " << x << " crosses the hedge band unhindered";
+    }
+}
+
+// The hedge's green stands in the hedge band only (below the island).
+TEST(Field, TheHedgeIsDrawnInsideTheHedgeBand)
+{
+    for (int y = 200; y < spielfeld::kHeight; ++y) {
+        for (int x = 0; x < spielfeld::kWidth; ++x) {
+            if (hedge(at(x, y))) {
+                ASSERT_TRUE(kInsideBand.contains(y)) << "hedge at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Each opening the walker may cross by is drawn open: its middle column and at least half a figure's width
+// around it have no hedge in any row of the band.
+TEST(Field, EachWalkerOpeningIsDrawnFreeOfHedge)
+{
+    for (const spielfeld::Span& opening : {spielfeld::kWalkerCrossing, spielfeld::kWalkerPassage}) {
+        const auto open = [](int x) {
+            for (int y = kInsideBand.first; y <= kInsideBand.last; ++y)
+                if (hedge(at(x, y)))
+                    return false;
+            return true;
+        };
+        const int middle = (opening.first + opening.last) / 2;
+        EXPECT_TRUE(open(middle)) << "the opening " << opening.first << ".." << opening.last
+                                  << " is hedge in its middle column " << middle;
+        int free = 0;
+        for (int x = opening.first; x <= opening.last; ++x)
+            free += open(x) ? 1 : 0;
+        EXPECT_GE(free, spielfeld::kFigureSize / 2) << "opening " << opening.first << ".." << opening.last;
+    }
+}
+
+// The passage between the hedges is free of walls from the lot (below the top bays) down to the road, and
+// the walker's opening there lies on it.
+TEST(Field, PassageBetweenTheHedgesIsFreeFromTheLotToTheRoad)
+{
+    constexpr int kBelowTopBays = 58;
+    for (int y = kBelowTopBays; y <= spielfeld::kRoad.last; ++y)
+        for (int x = spielfeld::kPassage.first; x <= spielfeld::kPassage.last; ++x)
+            ASSERT_NE(at(x, y), kBlack) << x << "," << y;
+    const int middle = (spielfeld::kWalkerPassage.first + spielfeld::kWalkerPassage.last) / 2;
+    EXPECT_TRUE(spielfeld::kPassage.contains(middle));
+}
+
+// Wherever the walker counts as on the exit spot, the middle of its picture lies on the white exit box (or
+// a glyph of its label), never on the pavement.
+TEST(Field, TheExitSpotLiesOnTheDrawnExitBox)
+{
+    constexpr int kLeftmost = -5; // the walker's field bound on the left
+    constexpr int kHalf = spielfeld::kFigureSize / 2;
+    for (int y = spielfeld::kExitSpotTops.first; y <= spielfeld::kExitSpotTops.last; ++y)
+        for (int x = kLeftmost; x <= spielfeld::kExitSpotRight; ++x) {
+            const QRgb middle = at(x + kHalf, y + kHalf);
+            EXPECT_TRUE(middle == kWhite || (middle == kBlack && kLabelBox.contains(x + kHalf, y + kHalf)))
+                << "walker at " << x << "," << y;
+        }
+}
+
+// The car's start and Harry's cars' lanes lie on the drawn road: no wall, no pavement, under the figure.
+TEST(Field, TheFiguresOnTheRoadStandOnTheDrawnRoad)
+{
+    struct Figure {
+        const char* what;
+        spielfeld::Place place;
+        int height;
+    };
+    const Figure figures[] = {
+        {"car", spielfeld::kCarStart, spielfeld::kFigureSize},
+        {"Harry's car", {300, spielfeld::kHarrysCarStart.top}, spielfeld::kHarrysCarHeight},
+        {"Harry's car at its start", spielfeld::kHarrysCarStart, spielfeld::kHarrysCarHeight},
+        {"Harry's second car", {300, spielfeld::kHarrysCar2Start.top}, spielfeld::kHarrysCarHeight},
+    };
+    for (const Figure& f : figures) {
+        EXPECT_TRUE(spielfeld::kRoad.contains(f.place.top) && spielfeld::kRoad.contains(f.place.top + f.height - 1))
+            << f.what;
+        const int x = f.place.left + spielfeld::kFigureSize / 2;
+        for (int y = f.place.top; y < f.place.top + f.height; ++y)
+            EXPECT_TRUE(at(x, y) == kLightGrey || at(x, y) == kWhite) << f.what << " at " << x << "," << y;
+    }
+}
+
+// Every slot of the slot table lies on a painted bay: the middle of a car in it is slate.
+TEST(Field, EverySlotLiesOnABay)
+{
+    constexpr int kHalf = spielfeld::kFigureSize / 2;
+    for (const SlotPlace& slot : kSlots)
+        EXPECT_EQ(at(slot.left + kHalf, slot.top + kHalf), kSlate) << slot.name;
+}

@@ -1,6 +1,6 @@
-// The game's one random sequence.
+// The game's one random sequence: seeded from the clock or a pinned seed, uniform draws.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
 // The one random sequence: draws in range, repeatable under a seed.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <gtest/gtest.h>
 #include <set>

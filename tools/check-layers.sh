@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Fails when a production source includes a header of a layer it may not use, or a Qt Gui or Widgets header
+# outside the toolkit, the picture generator and the game's main(). Every library exports the repository
+# root as its include folder, so the compiler and the linker let such an include pass: this reads them.
+# tools/check-layers.sh <source dir> <QtGui include dir> <QtWidgets include dir>
+# SPDX-License-Identifier: GPL-3.0-or-later
+set -euo pipefail
+if [ $# -ne 3 ]; then
+    echo "usage: $0 <source dir> <QtGui include dir> <QtWidgets include dir>" >&2
+    exit 2
+fi
+cd "$1"
+qt_gui=$2
+qt_widgets=$3
+for dir in "$qt_gui" "$qt_widgets"; do
+    [ -f "$dir/QtGui" ] || [ -f "$dir/QtWidgets" ] || { echo "not a Qt module's include folder: $dir" >&2; exit 2; }
+done
+
+# The folders each layer's files may include from, besides their own. The arrows point down only:
+# game -> lot, movers, scores -> toolkit -> facts; random and facts below them all; picgen on facts alone.
+declare -A allowed=(
+    [facts]=""
+    [random]=""
+    [toolkit]="facts"
+    [lot]="toolkit facts random"
+    [movers]="toolkit facts random"
+    [scores]="toolkit facts"
+    [game]="lot movers scores toolkit facts random"
+    [picgen]="facts"
+)
+# Files that may include Qt Gui or Widgets headers (which draw or make widgets): the toolkit is the only door
+# to them, the picture generator draws with QImage and QPainter, and main() starts the application.
+gui_allowed='^(toolkit/.*|picgen/.*|game/main\.cpp)$'
+# Waiting for its rework: the highscore window's OK button reached as a QPushButton (BOK->widget()).
+gui_known='^scores/UFHighscore\.cpp:<QPushButton>$'
+
+faults=0
+arrows=0
+while read -r file; do
+    layer=${file%%/*}
+    # Each project include "folder/Name.h" (or "Name.h" beside the file) is an arrow to that folder.
+    while read -r target; do
+        [ -n "$target" ] || continue
+        arrows=$((arrows + 1))
+        [[ $target == */* ]] && to=${target%%/*} || to=$layer
+        if [ "$to" != "$layer" ] && [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+            echo "$file: includes \"$target\": $layer may include only ${allowed[$layer]:-nothing} besides itself" >&2
+            faults=$((faults + 1))
+        fi
+    done < <({ grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "\(.*\)"$/\1/')
+    # A Qt Gui or Widgets header: the module header itself, QtGui/... or QtWidgets/..., or a class header
+    # that one of the two modules installs (<QImage>, <QWidget>, <QPushButton>, <QPainter>...).
+    [[ $file =~ $gui_allowed ]] && continue
+    while read -r header; do
+        [ -n "$header" ] || continue
+        case $header in
+        QtGui | QtWidgets | QtGui/* | QtWidgets/*) ;;
+        */*) continue ;;
+        *) [ -f "$qt_gui/$header" ] || [ -f "$qt_widgets/$header" ] || continue ;;
+        esac
+        [[ "$file:<$header>" =~ $gui_known ]] && continue
+        echo "$file: includes <$header>, a Qt Gui or Widgets header: only the toolkit draws and makes widgets" >&2
+        faults=$((faults + 1))
+    done < <({ grep -o '^#include <[^>]*>' "$file" || true; } | sed 's/^#include <\(.*\)>$/\1/')
+done < <(for layer in "${!allowed[@]}"; do [ ! -d "$layer" ] || find "$layer" -name '*.cpp' -o -name '*.h'; done | sort)
+
+if [ "$faults" -gt 0 ]; then
+    echo "layers: $faults include(s) point the wrong way" >&2
+    exit 1
+fi
+echo "layers: all $arrows project includes point down; Qt Gui and Widgets only in toolkit/, picgen/, game/main.cpp"
