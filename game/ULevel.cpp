@@ -202,7 +202,7 @@ void TFSpiel::neues_auto()
 
 bool TFSpiel::Bereit() const
 {
-    // Only a first set-up that failed part-way leaves objects missing; keys and ticks leave them alone then.
+    // Only a first set-up ended by an error other than a picture's leaves objects missing.
     return Automotion && HarryMotion && OmaHarryMotion && Kollision && StatusLeiste && Punkte && Highscore
            && Playermotion;
 }

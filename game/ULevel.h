@@ -60,8 +60,8 @@ public:
     void FormKeyDown(QObject* Sender, int Key, tk::ShiftState Shift);
     void Timer1Timer(QObject* Sender);
 
-    // False while an object that keys and ticks use does not exist yet (a first set-up that stopped
-    // part-way): keys and ticks then do nothing.
+    // False while an object that keys and ticks use does not exist (a first set-up ended by an error other
+    // than a picture's, which never ends one): keys and ticks then do nothing.
     bool Bereit() const;
 
 private:
