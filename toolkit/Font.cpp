@@ -2,18 +2,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Font.h"
 
-#include <QFileInfo>
+#include <QByteArray>
 #include <array>
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace tk {
 
 namespace {
 
-constexpr std::array kFaceFiles{"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-                                "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
+constexpr const char* kFamily = "Liberation Sans";
+constexpr std::array kFaceStyles{"Regular", "Bold"};
+
+// The files of the game's face, regular and bold, as the system's font configuration knows them (from its
+// caches, without a scan); empty unless both are installed.
+std::vector<QByteArray> faceFiles()
+{
+    std::vector<QByteArray> files;
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    if (!system)
+        return files;
+    for (const char* style : kFaceStyles) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+        FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* found = FcFontList(system, pattern, wanted);
+        FcChar8* file = nullptr;
+        if (found && found->nfont > 0 && FcPatternGetString(found->fonts[0], FC_FILE, 0, &file) == FcResultMatch)
+            files.emplace_back(reinterpret_cast<const char*>(file));
+        if (found)
+            FcFontSetDestroy(found);
+        FcObjectSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(system);
+    if (files.size() != kFaceStyles.size())
+        files.clear();
+    return files;
+}
 
 } // namespace
 
@@ -24,7 +53,7 @@ QFont makeFont(FontSpec wanted)
     const auto key = std::make_pair(wanted.height, wanted.bold);
     if (const auto found = made.find(key); found != made.end())
         return found->second;
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QString::fromLatin1(kFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(wanted.height);
     font.setBold(wanted.bold);
@@ -33,15 +62,15 @@ QFont makeFont(FontSpec wanted)
 
 void useOnlyTheGamesFace()
 {
-    for (const char* file : kFaceFiles)
-        if (!QFileInfo(QString::fromLatin1(file)).isFile())
-            return;
+    const std::vector<QByteArray> files = faceFiles();
+    if (files.empty())
+        return;
     FcConfig* config = FcConfigCreate();
     if (!config)
         return;
     bool added = true;
-    for (const char* file : kFaceFiles)
-        added = added && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file));
+    for (const QByteArray& file : files)
+        added = added && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.constData()));
     if (added)
         FcConfigSetCurrent(config); // holds its own reference
     FcConfigDestroy(config);

@@ -14,8 +14,8 @@ struct FontSpec {
 // Liberation Sans where installed, else the platform's nearest sans-serif face. Each size is looked up once.
 QFont makeFont(FontSpec wanted);
 
-// Call before the application object is made: where the two Liberation Sans files (regular and bold) are in
-// their usual place, the font database holds those two faces alone instead of every font of the system, so
+// Call before the application object is made: where the system's font configuration has Liberation Sans in
+// regular and bold, the font database holds those two faces alone instead of every font of the system, so
 // that it is built from two files and not from a scan of them all. Elsewhere nothing changes.
 void useOnlyTheGamesFace();
 

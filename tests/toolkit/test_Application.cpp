@@ -5,6 +5,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
 
+#include <QFontDatabase>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -92,3 +93,17 @@ TEST(Application, EveryWindowCarriesTheEmbeddedIconInAllFourSizes)
 }
 
 } // namespace
+
+// The font database holds the game's face alone, found through the system's font configuration (so wherever a
+// distribution puts its files), regular and bold.
+TEST(Application, TheFontDatabaseHoldsTheGamesFaceAlone)
+{
+    App a;
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    QStringList faces = families; // fontconfig's generic names stand beside every face
+    faces.removeIf([](const QString& f) { return QStringList{"Monospace", "Sans Serif", "Serif"}.contains(f); });
+    EXPECT_EQ(faces, QStringList{QStringLiteral("Liberation Sans")});
+    EXPECT_TRUE(QFontDatabase::styles(QStringLiteral("Liberation Sans")).contains(QStringLiteral("Bold")));
+}
