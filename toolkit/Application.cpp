@@ -128,10 +128,10 @@ private:
 void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        // The display answered and the plugin is there (prepareDisplay): so the plugin itself failed.
-        const QString why = text.contains(QLatin1String("platform plugin"))       ? pluginFailed()
-                            : text.contains(QLatin1String("Too many open files")) ? Application::fewDescriptors()
-                                                                                  : text;
+        // The display answered and the plugin is there (prepareDisplay): so the plugin itself failed to start,
+        // unless the descriptors ran out meanwhile; the state says which, not the wording of Qt's line.
+        const QString few = Application::missingDescriptors();
+        const QString why = few.isEmpty() ? pluginFailed() : few;
         std::fprintf(stderr, "%s: %s\n", programName, qPrintable(why));
         std::fflush(stderr);
         std::_Exit(1);
