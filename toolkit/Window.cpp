@@ -6,7 +6,6 @@
 #include "toolkit/Placement.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -426,8 +426,8 @@ void Window::placeBeforeShow()
     const QScreen* target = screenToOpenOn();
     const auto* owner = dynamic_cast<const Window*>(parentWidget());
     const QPoint ownerMoved = owner && owner->isVisible() ? owner->moved_ : QPoint();
-    const QPoint outer = placeOwned(place_, size().grownBy(frame), ownerMoved,
-                                    target ? target->availableGeometry() : QRect());
+    const QPoint outer =
+        placeOwned(place_, size().grownBy(frame), ownerMoved, target ? target->availableGeometry() : QRect());
     moved_ = outer - place_;
     // The client area's place: the frame goes around it, so the outer corner lands where it is wanted.
     setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));

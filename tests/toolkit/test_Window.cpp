@@ -309,7 +309,8 @@ QWidget* openOver(const tk::Window& main)
 
 // Runs the main loop with `opener` opening its window at once and `whileOpen` called once that is shown;
 // returns the loop's exit code (1 when the guard time ran out).
-int runWithOpen(tk::Window& main, tk::Window& second, const Opener& opener, const std::function<void(QWidget&)>& whileOpen)
+int runWithOpen(tk::Window& main, tk::Window& second, const Opener& opener,
+                const std::function<void(QWidget&)>& whileOpen)
 {
     main.show();
     QTimer poll;
