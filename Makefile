@@ -4,11 +4,14 @@
 
 # Each target installs only what it needs: building and playing first, the tools of the others on top.
 # libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
-# gives it the game's one face (toolkit/Font.cpp).
-PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev fonts-liberation libxau-dev qt6-wayland
-# The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher, and the
-# install tests' validators and .deb tools.
-TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file
+# gives it the game's one face (toolkit/Font.cpp); libxau: the display is asked with the session's cookie
+# before Qt starts (toolkit/Display.cpp); libxcb: the toolkit asks the X11 window manager for a window's frame
+# before showing it (toolkit/Window.cpp); qt6-wayland: native Wayland where no X display answers.
+PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
+	libxcb1-dev fonts-liberation qt6-wayland
+# The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
+# real-window tests, openbox as their window manager, and the install tests' validators and .deb tools.
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth
 # dpkg-shlibdeps and file for CPack's .deb.
 DEB_PACKAGES := dpkg-dev file

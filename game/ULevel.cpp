@@ -279,6 +279,8 @@ void TFSpiel::Taste_zu_Fuss(int Key)
     Im_Auto = false;
     Timer1.setInterval(0);
     tk::showInformation(this, QStringLiteral("Dieses Level ist geschafft"));
+    if (tk::programEnding())
+        return; // the window was closed while the box was open: no next level
     Punkte->Zeitbonus(StatusLeiste->GetMinuten(), StatusLeiste->GetSekunden(), Punktestand);
     Level = Level + 1;
     Spielaufbau();

@@ -6,6 +6,7 @@
 #include "toolkit/Window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 
 namespace tk {
@@ -25,22 +26,29 @@ void giveFocusBack(QWidget* parent)
     }
 }
 
+// A box of the toolkit's modality (runModalLoop), not Qt's: a message box is made application modal, and
+// Qt would then drop the desktop's close of the main window.
+void showBox(QMessageBox::Icon icon, const QString& title, QWidget* parent, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setModal(false);
+    box.setFont(makeFont(FontSpec{}));
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    runModalLoop(box, loop);
+    giveFocusBack(parent);
+}
+
 } // namespace
 
 void DialogHost::information(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Informationen"), text, QMessageBox::Ok, parent);
-    box.setFont(makeFont(FontSpec{}));
-    box.exec();
-    giveFocusBack(parent);
+    showBox(QMessageBox::Information, QStringLiteral("Informationen"), parent, text);
 }
 
 void DialogHost::error(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), text, QMessageBox::Ok, parent);
-    box.setFont(makeFont(FontSpec{}));
-    box.exec();
-    giveFocusBack(parent);
+    showBox(QMessageBox::Critical, QStringLiteral("Fehler"), parent, text);
 }
 
 void DialogHost::modal(Window& window)

@@ -22,6 +22,8 @@ public:
     virtual void error(QWidget* parent, const QString& text);
     // Shows a window modally; returns when it has been closed.
     virtual void modal(Window& window);
+    // The real boxes and modal windows also return when the main window is closed, and at once while the
+    // program is ending (programEnding, toolkit/Window.h).
 };
 
 // Installs a host (nullptr: the real boxes again); returns the previous one.

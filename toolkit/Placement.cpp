@@ -26,4 +26,9 @@ QPoint placeOnScreen(QPoint place, QSize outer, const QRect& available)
             fitAxis(place.y(), outer.height(), available.top(), available.height())};
 }
 
+QPoint placeOwned(QPoint place, QSize outer, QPoint ownerMoved, const QRect& available)
+{
+    return placeOnScreen(place + ownerMoved, outer, available);
+}
+
 } // namespace tk

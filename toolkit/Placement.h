@@ -14,4 +14,9 @@ namespace tk {
 // either axis, is put at the area's edge on that axis, so its top-left corner and title bar stay reachable.
 QPoint placeOnScreen(QPoint place, QSize outer, const QRect& available);
 
+// The same for an owned window, such as the highscore window: first moved by as much as its owner was moved
+// from its own fixed place to fit (ownerMoved), so the two stand to each other as designed, then kept on
+// the screen.
+QPoint placeOwned(QPoint place, QSize outer, QPoint ownerMoved, const QRect& available);
+
 } // namespace tk

@@ -14,19 +14,23 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace tk {
 
 namespace {
-
-// How long after a show the window manager's frame may still change the outer size.
-constexpr int kSettleMs = 1000;
 
 // The frame implied by a designed outer size around the client area: even sides, the rest on top.
 QMargins designedFrame(const WindowFrame& frame)
@@ -38,7 +42,163 @@ QMargins designedFrame(const WindowFrame& frame)
     return {side, top, side, side};
 }
 
+// How long an X11 window manager that offers to tell a frame before the window is mapped may take to answer.
+constexpr auto kFrameAnswerWait = std::chrono::milliseconds(250);
+constexpr auto kFrameAnswerPoll = std::chrono::milliseconds(2);
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit values of a window's property of the given type; empty when it has none.
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 4096), nullptr), &std::free);
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The frame an X11 window manager will put around the native window, asked before it is mapped
+// (_NET_REQUEST_FRAME_EXTENTS, answered in _NET_FRAME_EXTENTS), in the window's device pixels. No window
+// manager: no frame. Nothing when the frame cannot be known before the window is shown: not on X11, or a
+// window manager that does not offer to tell, or does not answer.
+std::optional<QMargins> frameFromX11WindowManager(WId id)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    const auto window = static_cast<xcb_window_t>(id);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    if (!geometry)
+        return std::nullopt;
+    const xcb_window_t root = geometry->root;
+    // A window manager names itself in a window of its own, which names itself again: a stale name left by
+    // one that has gone names no window.
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> manager = property32(c, root, check, XCB_ATOM_WINDOW);
+    if (manager.empty() || property32(c, manager.front(), check, XCB_ATOM_WINDOW) != manager)
+        return QMargins();
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const std::vector<uint32_t> supported = property32(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    const auto giveUp = std::chrono::steady_clock::now() + kFrameAnswerWait;
+    do {
+        // left, right, top, bottom
+        if (const std::vector<uint32_t> e = property32(c, window, extents, XCB_ATOM_CARDINAL); e.size() == 4)
+            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                            static_cast<int>(e[3]));
+        std::this_thread::sleep_for(kFrameAnswerPoll);
+    } while (std::chrono::steady_clock::now() < giveUp);
+    return std::nullopt;
+}
+
+// The toolkit's modality: the open boxes and modal windows, the top one last.
+std::vector<QPointer<QWidget>> modalStack;
+// The main window that has been closed, while it stays closed: the program is ending.
+const Window* closedMain = nullptr;
+
+QWidget* topModal()
+{
+    while (!modalStack.empty() && !modalStack.back())
+        modalStack.pop_back();
+    return modalStack.empty() ? nullptr : modalStack.back().data();
+}
+
+// A widget of a window beneath the top modal one: neither the top modal window nor anything it owns.
+bool beneathTopModal(QObject* receiver)
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    QWidget* top = topModal();
+    if (!widget || !top)
+        return false;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w == top)
+            return false;
+    return true;
+}
+
+// Installed on the application while a box or modal window is open.
+class ModalGuard : public QObject {
+public:
+    ModalGuard() { qApp->installEventFilter(this); }
+    ~ModalGuard() override { qApp->removeEventFilter(this); }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return beneathTopModal(receiver);
+        case QEvent::Close:
+            // The player closing an owned window beneath the top one; the main window's close ends the program.
+            return event->spontaneous() && beneathTopModal(receiver)
+                   && static_cast<QWidget*>(receiver)->parentWidget() != nullptr;
+        case QEvent::WindowActivate:
+            if (beneathTopModal(receiver) && static_cast<QWidget*>(receiver)->isWindow()) {
+                QWidget* top = topModal();
+                QTimer::singleShot(0, top, [top] {
+                    if (top->isVisible() && !top->isActiveWindow()) {
+                        top->raise();
+                        top->activateWindow();
+                    }
+                });
+            }
+            return false;
+        default: return false;
+        }
+    }
+};
+
 } // namespace
+
+void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown)
+{
+    if (programEnding())
+        return;
+    std::optional<ModalGuard> guard;
+    if (!topModal())
+        guard.emplace();
+    const QPointer<QWidget> open(&window);
+    modalStack.emplace_back(&window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (shown)
+        shown();
+    loop.exec();
+    std::erase(modalStack, open);
+    if (open)
+        open->hide();
+}
+
+bool programEnding() { return closedMain != nullptr; }
 
 // An owned window is a dialog: Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops
 // list no dialog in their taskbars.
@@ -60,7 +220,11 @@ Window::Window(const WindowFrame& frame, QWidget* owner)
     QObject::connect(&frame_, &QTimer::timeout, this, [this] { paintPending(); });
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    if (closedMain == this)
+        closedMain = nullptr;
+}
 
 void Window::invalidate(const QRect& area)
 {
@@ -210,8 +374,6 @@ void Window::keyPressEvent(QKeyEvent* event)
 
 bool Window::event(QEvent* event)
 {
-    if (settling_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        fitOnScreen();
     // Tab and Backtab are keys like any other here, not focus moves, while the window takes keys itself.
     if (event->type() == QEvent::KeyPress && onKeyDown) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -225,23 +387,14 @@ bool Window::event(QEvent* event)
 
 void Window::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         createWidgets();
-    const bool showing = visible && !isVisible();
-    if (showing)
+        if (closedMain == this)
+            closedMain = nullptr;
+    }
+    if (visible && !isVisible())
         placeBeforeShow();
     QWidget::setVisible(visible);
-    if (!showing || !isVisible())
-        return;
-    // A window manager decorates the window only now; its frame may make the window reach past the screen.
-    settling_ = true;
-    const int show = ++shows_;
-    QTimer::singleShot(kSettleMs, this, [this, show] {
-        if (show != shows_)
-            return; // hidden and shown again meanwhile: that show settles by itself
-        fitOnScreen();
-        settling_ = false;
-    });
 }
 
 const QScreen* Window::screenToOpenOn() const
@@ -251,34 +404,46 @@ const QScreen* Window::screenToOpenOn() const
     return screen();
 }
 
-void Window::placeBeforeShow()
+QMargins Window::frameBeforeShow()
 {
-    winId(); // the native window, whose frame the platform may know already
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        frame = frameGuess_;
-    const QSize outer = size().grownBy(frame);
-    if (const QScreen* target = screenToOpenOn())
-        move(placeOnScreen(place_, outer, target->availableGeometry()));
+    winId(); // the native window, not yet shown
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return frameGuess_;
+    const QMargins known = handle->frameMargins();
+    if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return known; // a shown window's frame, or a platform that tells it at once
+    const std::optional<QMargins> asked = frameFromX11WindowManager(handle->winId());
+    if (!asked)
+        return frameGuess_;
+    const qreal ratio = handle->devicePixelRatio();
+    return {qRound(asked->left() / ratio), qRound(asked->top() / ratio), qRound(asked->right() / ratio),
+            qRound(asked->bottom() / ratio)};
 }
 
-void Window::fitOnScreen()
+void Window::placeBeforeShow()
 {
+    const QMargins frame = frameBeforeShow();
     const QScreen* target = screenToOpenOn();
-    if (!isVisible() || !target)
-        return;
-    const QRect outer = frameGeometry();
-    const QPoint wanted = placeOnScreen(place_, outer.size(), target->availableGeometry());
-    if (wanted != outer.topLeft())
-        move(wanted);
+    const auto* owner = dynamic_cast<const Window*>(parentWidget());
+    const QPoint ownerMoved = owner && owner->isVisible() ? owner->moved_ : QPoint();
+    const QPoint outer =
+        placeOwned(place_, size().grownBy(frame), ownerMoved, target ? target->availableGeometry() : QRect());
+    moved_ = outer - place_;
+    // The client area's place: the frame goes around it, so the outer corner lands where it is wanted.
+    setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));
 }
 
 void Window::runModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    runModalLoop(*this, loop, [this] { focusFirstControl(); });
+    modalLoop_ = nullptr;
+}
+
+void Window::focusFirstControl()
+{
     // The keyboard goes to the first visible control in tab order that takes it.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == this) {
@@ -286,12 +451,6 @@ void Window::runModal()
             break;
         }
     }
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec();
-    modalLoop_ = nullptr;
-    hide();
-    setWindowModality(Qt::NonModal);
 }
 
 void Window::closeEvent(QCloseEvent* event)
@@ -299,9 +458,12 @@ void Window::closeEvent(QCloseEvent* event)
     event->accept();
     if (modalLoop_)
         modalLoop_->quit();
-    // Closing the main window ends the program at once, also from inside a box or modal window.
-    if (!parentWidget())
+    // Closing the main window quits every event loop, the nested loops of open boxes and modal windows
+    // included, and the program's own; boxes and modal windows shown after it return at once.
+    if (!parentWidget()) {
+        closedMain = this;
         QCoreApplication::exit(0);
+    }
 }
 
 int virtualKey(int qtKey)

@@ -88,14 +88,15 @@ public:
     void createWidgets() override;
     QWidget& widgetParent() override { return *this; }
 
-    // Shows the window and runs events until it is closed (used by showModal).
+    // Shows the window as the top modal one and runs events until it is closed (used by showModal).
     void runModal();
 
     // Sends a key-down event to the handler exactly as a key press would.
     void keyDown(int key, ShiftState shift = {});
 
     // Each show makes the edit fields' and buttons' widgets first, then puts the window at its fixed place,
-    // moved as little as needed to lie on its screen.
+    // moved as little as needed to lie on its screen with its frame; an owned window first moves by as much
+    // as its owner was moved. A shown window is never moved by the toolkit.
     void setVisible(bool visible) override;
 
     // The error texts reported for this window and its controls, each shown once (reportError).
@@ -118,16 +119,16 @@ private:
     std::vector<std::unique_ptr<Button>> buttons_;
     std::vector<Entry> controls_;
     FontSpec font_;
-    QPoint place_;          // the fixed outer top-left corner
-    QMargins frameGuess_;   // the frame expected before the real one is known
-    bool settling_ = false; // shown, and the window manager's frame may still arrive
-    int shows_ = 0;
+    QPoint place_;        // the fixed outer top-left corner
+    QPoint moved_{};      // how far the last show moved the window from place_ to fit it on its screen
+    QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
     QEventLoop* modalLoop_ = nullptr;
 
     // The screen holding the fixed place, else the one Qt gives the window.
     const QScreen* screenToOpenOn() const;
+    QMargins frameBeforeShow();
     void placeBeforeShow();
-    void fitOnScreen();
+    void focusFirstControl();
 
     bool widgetsCreated_ = false;
     QRegion pending_; // invalidated since the last frame
@@ -141,5 +142,20 @@ private:
 
 // The virtual key code of a Qt key, 0 for keys without one.
 int virtualKey(int qtKey);
+
+// Modality of the toolkit's own, not Qt's: Qt drops the desktop's close requests to windows beneath an
+// application-modal one, and closing the main window must end the program in every state. While a box or
+// modal window is open, key presses and mouse clicks to the windows beneath it are dropped, their closes
+// too (the main window's excepted), and activating one of them hands the activation back to the top one.
+//
+// Shows `window` as the top modal window and runs `loop` until it is quit; then hides it. Returns at once,
+// showing nothing, once the program is ending.
+// `shown` runs once the window is shown, before the loop.
+void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown = {});
+
+// Whether the main window (a window without owner) has been closed: every event loop is ending, the nested
+// ones of boxes and modal windows included. A handler whose box or modal window returned asks this before it
+// goes on. Cleared when that window is shown again or destroyed.
+bool programEnding();
 
 } // namespace tk

@@ -43,4 +43,36 @@ TEST(Placement, FixedPlaceWhenItFitsElseMovedOnlyAsFarAsNeeded)
     }
 }
 
+// The highscore window stands to the game window as designed (206, 105 from its corner) wherever the game
+// window had to move to fit; then it is still kept on the screen. Frames as openbox draws them (805 x 553).
+TEST(Placement, AnOwnedWindowMovesByAsMuchAsItsOwnerThenStaysOnTheScreen)
+{
+    struct OwnedCase {
+        const char* what;
+        QSize gameOuter;
+        QRect available;
+        QPoint game;
+        QPoint highscore;
+    };
+    const OwnedCase cases[] = {
+        {"1920 x 1080: neither moves", {805, 553}, {0, 0, 1920, 1080}, {310, 176}, {516, 281}},
+        {"1024 x 768: both go 91 left", {805, 553}, {0, 0, 1024, 768}, {219, 176}, {425, 281}},
+        {"1280 x 720: both go 9 up", {805, 553}, {0, 0, 1280, 720}, {310, 167}, {516, 272}},
+        {"the designed frame on 1280 x 720: both go 14 up", kGame, {0, 0, 1280, 720}, {310, 162}, {516, 267}},
+        {"960 x 540: the game window at the top edge", kGame, {0, 0, 960, 540}, {149, 0}, {355, 105}},
+    };
+    for (const OwnedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint game = tk::placeOnScreen({310, 176}, c.gameOuter, c.available);
+        EXPECT_EQ(game, c.game);
+        const QPoint highscore = tk::placeOwned({516, 281}, kHighscore, game - QPoint(310, 176), c.available);
+        EXPECT_EQ(highscore, c.highscore);
+        EXPECT_EQ(highscore - game, QPoint(206, 105)); // as they stand on a large screen
+    }
+    // Moved with its owner past the screen's edge, it is pulled back inside: here 300 left would put it at -50.
+    EXPECT_EQ(tk::placeOwned({250, 100}, kHighscore, {-300, 0}, {0, 0, 1280, 720}), QPoint(0, 100));
+    // Its owner moved down, it moves down too, but no further than the screen allows.
+    EXPECT_EQ(tk::placeOwned({516, 281}, kHighscore, {0, 200}, {0, 0, 1280, 720}), QPoint(516, 422));
+}
+
 } // namespace

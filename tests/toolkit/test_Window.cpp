@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -283,26 +284,139 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
 
 // As the highscore window: made before its owner is first shown, then shown modally over it; here its
 // native window is made early too, before the owner has one. Qt's X11 platform writes the transient-for
-// hint only for a dialog.
-TEST(Window, AnOwnedWindowIsAModalDialogTransientForItsOwner)
+// hint only for a dialog. It is modal by the toolkit's rule alone: Qt blocks no window, so the desktop's
+// close still reaches the owner.
+TEST(Window, AnOwnedWindowIsADialogTransientForItsOwnerAndBlocksNoWindowForQt)
 {
     TestWindow owner{};
     tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
     second.winId();
     owner.window.show();
     QWindow* transientFor = nullptr;
-    Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowModality modality = Qt::ApplicationModal;
+    QWindow* qtModal = &*owner.window.windowHandle();
     QTimer::singleShot(0, [&] {
         transientFor = second.windowHandle() ? second.windowHandle()->transientParent() : nullptr;
-        modality = second.windowHandle() ? second.windowHandle()->modality() : Qt::NonModal;
+        modality = second.windowHandle() ? second.windowHandle()->modality() : Qt::ApplicationModal;
+        qtModal = QGuiApplication::modalWindow();
         second.close();
     });
     tk::showModal(second);
     ASSERT_NE(owner.window.windowHandle(), nullptr);
     EXPECT_EQ(transientFor, owner.window.windowHandle());
-    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(modality, Qt::NonModal);
+    EXPECT_EQ(qtModal, nullptr);
     EXPECT_EQ(second.windowType(), Qt::Dialog); // no taskbar entry of its own
     EXPECT_EQ(owner.window.windowType(), Qt::Window);
+}
+
+// The three things that open over the game window: the level-done box, an error box and the highscore
+// window. Each opens over a shown main window and runs its own loop.
+struct Opener {
+    const char* what;
+    std::function<void(tk::Window& main, tk::Window& second)> open;
+};
+const Opener kOpeners[] = {
+    {"information box", [](tk::Window& main, tk::Window&) { tk::showInformation(&main, QStringLiteral("Geschafft")); }},
+    {"error box", [](tk::Window& main, tk::Window&) { tk::reportError(&main, QStringLiteral("Bild fehlt")); }},
+    {"modal window", [](tk::Window&, tk::Window& second) { tk::showModal(second); }},
+};
+
+// The top-level widget opened over the main window, once there is one.
+QWidget* openOver(const tk::Window& main)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Runs the main loop with `opener` opening its window at once and `whileOpen` called once that is shown;
+// returns the loop's exit code (1 when the guard time ran out).
+int runWithOpen(tk::Window& main, tk::Window& second, const Opener& opener,
+                const std::function<void(QWidget&)>& whileOpen)
+{
+    main.show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* open = openOver(main)) {
+            poll.stop();
+            whileOpen(*open);
+        }
+    });
+    poll.start(10);
+    QTimer::singleShot(0, [&] { opener.open(main, second); });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(1); }); // a fault must fail the test, not hang it
+    return QApplication::exec();
+}
+
+// What the desktop's close does: a close of the main window's native window, which Qt drops for a window
+// blocked by a Qt-modal one.
+TEST(Window, TheDesktopsCloseOfTheMainWindowEndsTheProgramWhileEachBoxOrModalWindowIsOpen)
+{
+    for (const Opener& opener : kOpeners) {
+        SCOPED_TRACE(opener.what);
+        TestWindow main{};
+        tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &main.window);
+        QWindow* qtModal = &*main.window.windowHandle();
+        bool opened = false;
+        const int result = runWithOpen(main.window, second, opener, [&](QWidget&) {
+            opened = true;
+            qtModal = QGuiApplication::modalWindow();
+            main.window.windowHandle()->close();
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(qtModal, nullptr);
+        EXPECT_FALSE(main.window.isVisible());
+        EXPECT_EQ(openOver(main.window), nullptr); // the box or window is gone with its loop
+        EXPECT_TRUE(tk::programEnding());
+        // Once the program is ending, a box shown by a handler that goes on returns at once.
+        tk::showInformation(&main.window, QStringLiteral("Nicht mehr"));
+        EXPECT_EQ(openOver(main.window), nullptr);
+    }
+    EXPECT_FALSE(tk::programEnding()); // the closed main windows are gone
+}
+
+// Keys and clicks to the window beneath are dropped; the open one takes them, and activating the window
+// beneath hands the activation back to it.
+TEST(Window, WhileABoxOrModalWindowIsOpenTheWindowBeneathGetsNoKeysAndHandsBackTheActivation)
+{
+    for (const Opener& opener : kOpeners) {
+        SCOPED_TRACE(opener.what);
+        TestWindow main{};
+        int mainKeys = 0;
+        main.window.onKeyDown = [&](int, tk::ShiftState) { ++mainKeys; };
+        tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &main.window);
+        int secondKeys = 0;
+        second.onKeyDown = [&](int, tk::ShiftState) { ++secondKeys; };
+        QWidget* top = nullptr;
+        bool activeAgain = false;
+        const int result = runWithOpen(main.window, second, opener, [&](QWidget& open) {
+            top = &open;
+            QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+            QApplication::sendEvent(&main.window, &left);
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(&second, &right); // beneath the boxes, the top one as the modal window
+            main.window.activateWindow();
+            QTimer::singleShot(100, [&] {
+                activeAgain = QApplication::activeWindow() == top;
+                main.window.close();
+            });
+        });
+        EXPECT_EQ(result, 0);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(mainKeys, 0);
+        EXPECT_EQ(secondKeys, top == &second ? 1 : 0);
+        EXPECT_TRUE(activeAgain);
+    }
+    // With nothing open, the key reaches the window again.
+    TestWindow main{};
+    int keys = 0;
+    main.window.onKeyDown = [&](int, tk::ShiftState) { ++keys; };
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&main.window, &left);
+    EXPECT_EQ(keys, 1);
 }
 
 TEST(Window, ClosingTheMainWindowEndsTheProgramsLoopAlsoFromInsideAModalWindow)
