@@ -12,7 +12,7 @@
 #include "movers/UPlayermotion.h"
 #include "scores/UFHighscore.h"
 #include "toolkit/Application.h"
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <QApplication>
 #include <QDir>
