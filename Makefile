@@ -7,8 +7,8 @@
 # gives it the game's one face (toolkit/Font.cpp).
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev fonts-liberation
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher, and the
-# install tests' validators and .deb tools.
-TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file
+# install tests' validators, .deb tools and lintian.
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth desktop-file-utils appstream dpkg-dev file lintian
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth
 # dpkg-shlibdeps and file for CPack's .deb.
 DEB_PACKAGES := dpkg-dev file
