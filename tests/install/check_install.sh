@@ -10,6 +10,9 @@ build=$1
 built_pictures=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The games started here keep Qt's runtime folder in ours too.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() {
     echo "FAIL: $*" >&2
     exit 1

@@ -10,6 +10,9 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The games started here keep Qt's runtime folder in ours too.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -32,8 +35,9 @@ done
 
 # Lintian's verdict, every line shown: no error and no warning. The one warning left out asks an initial
 # upload to close the bug that announced it to Debian (an ITP), which only Debian's own upload can name.
+# Its own temporary files go to our folder: it leaves a cache file behind.
 lintian_status=0
-lintian --fail-on error,warning --display-info --suppress-tags initial-upload-closes-no-bugs "$deb" \
+TMPDIR="$tmp" lintian --fail-on error,warning --display-info --suppress-tags initial-upload-closes-no-bugs "$deb" \
     >"$tmp/lintian.log" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$tmp/lintian.log" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings (status $lintian_status)"
