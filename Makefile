@@ -10,22 +10,31 @@
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
 	libxcb1-dev fonts-liberation qt6-wayland
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
-# real-window tests, openbox as their window manager, and the install tests' validators and .deb tools.
-TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
+# real-window tests, openbox as their window manager, and the install tests' validators, .deb tools and lintian.
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth openbox desktop-file-utils appstream dpkg-dev file \
+	lintian
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth
 # dpkg-shlibdeps and file for CPack's .deb.
 DEB_PACKAGES := dpkg-dev file
-SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: play test bench deps clean
 
+# apt-get runs as root, or through sudo for others. Where neither works (no sudo, or sudo refused), one line
+# names what is missing and the command for root, and the target stops.
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
-	    echo "Installing:" $$missing; \
-	    $(SUDO) apt-get update && \
-	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	    missing=$$(echo $$missing); \
+	    if [ "$$(id -u)" -eq 0 ]; then as_root=; \
+	    elif command -v sudo >/dev/null 2>&1; then as_root=sudo; \
+	    else as_root=none; fi; \
+	    if [ "$$as_root" = none ] || ! { echo "Installing: $$missing"; \
+	        $$as_root apt-get update && \
+	        $$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; }; then \
+	        echo "Missing packages: $$missing. Install them as root, then run make again: apt-get install $$missing" >&2; \
+	        exit 1; \
+	    fi; \
 	fi
 
 play: deps

@@ -10,6 +10,9 @@ build=$1
 built_pictures=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The games started here keep Qt's runtime folder in ours too.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -71,10 +74,24 @@ use_prefix "$prefix"
 # The pictures: exactly the build's files, byte for byte.
 diff -r "$built_pictures" "$pictures" || fail "the installed pictures differ from the build's"
 
+# wait_game <pid>: waits until the launcher <pid> has become the game and the game catches SIGTERM (15: bit 14
+# of SigCgt); false when it ended before. game_folder is then the folder the game runs in.
+wait_game() {
+    local pid=$1 exe mask
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        exe=$(readlink "/proc/$pid/exe" || true)
+        mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null || true)
+        [ "$exe" = "$(readlink -f "$game")" ] && [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
+        sleep 0.1
+    done
+    game_folder=$(readlink "/proc/$pid/cwd" || true)
+}
+
 # start_game <signal> <HOME> [XDG_DATA_HOME]: starts the installed launcher as the desktop would, lets the
 # game run, ends it by the signal and expects exit code 0. Without the third argument XDG_DATA_HOME is unset.
 start_game() {
-    local signal=$1 home=$2 log="$tmp/game.log" pid exe mask
+    local signal=$1 home=$2 log="$tmp/game.log" pid
     mkdir -p "$home"
     if [ $# -ge 3 ]; then
         env HOME="$home" XDG_DATA_HOME="$3" QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
@@ -82,14 +99,7 @@ start_game() {
         env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$launcher" >"$log" 2>&1 &
     fi
     pid=$!
-    # Ready when the launcher has become the game and the game catches SIGTERM (15: bit 14 of SigCgt).
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        exe=$(readlink "/proc/$pid/exe" || true)
-        mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null || true)
-        [ "$exe" = "$(readlink -f "$game")" ] && [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && break
-        sleep 0.1
-    done
+    wait_game "$pid" || true
     sleep 1 # a moment of play: the game must still be running then
     kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; cat "$log" >&2; fail "the game ended before the signal"; }
     kill "-$signal" "$pid"
@@ -199,6 +209,72 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     echo "another user's data folder: not tried (needs root to make one)"
 fi
+
+# The folder above the data folder: one that others may write in lets them swap the data folder for
+# another, so it is refused unless it is sticky (as /tmp is); as root, one of another user's is refused too.
+parent_cases=("770 refused" "707 refused" "1777 allowed" "1770 allowed")
+[ "$(id -u)" -ne 0 ] || parent_cases+=("755:65534 refused")
+for case in "${parent_cases[@]}"; do
+    read -r mode verdict <<<"$case"
+    parent="$tmp/oben $mode"
+    mkdir -p "$parent/spiel"
+    chmod 700 "$parent/spiel"
+    chmod "${mode%%:*}" "$parent"
+    [[ $mode != *:* ]] || chown "${mode#*:}" "$parent"
+    if [ "$verdict" = refused ]; then
+        refused "a parent of mode $mode" "„$parent“" HOME="$tmp/home" XDG_DATA_HOME="$parent"
+        [ -z "$(ls -A "$parent/spiel")" ] || fail "the launcher put files into a data folder below a parent of mode $mode"
+    else
+        start_game TERM "$tmp/home" "$parent"
+        expect_folder "$parent/spiel"
+    fi
+done
+
+# A data folder the player may not write in (mode 0500) and without the links yet: one German line. Root
+# writes anywhere, so as root the launcher runs without the capabilities that let it.
+player=()
+[ "$(id -u)" -ne 0 ] || player=(setpriv --inh-caps=-all --bounding-set=-dac_override,-dac_read_search --)
+mkdir -p "$tmp/xdg 500/spiel"
+chmod 500 "$tmp/xdg 500/spiel"
+refused "a data folder of mode 0500" "$tmp/xdg 500/spiel" "${player[@]}" \
+    env HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg 500"
+grep -q '^spiel: .*beschreibbar' "$tmp/out" || fail "a data folder of mode 0500 gave: $(cat "$tmp/out")"
+chmod 700 "$tmp/xdg 500/spiel"
+
+# The data folder swapped by name for another one while the launcher runs, as someone who may write the
+# folder above it could: a stand-in for one of the commands the launcher runs makes the swap at its first
+# call. The other folder is another user's (as root) or one that all may write in. The launcher either
+# refuses, or the game runs in the player's own folder; it never puts anything into the other one.
+for command in id find ln; do
+    base="$tmp/tausch $command"
+    mkdir -p "$base/spiel" "$base/fremd" "$tmp/ersatz $command"
+    chmod 700 "$base/spiel"
+    if [ "$(id -u)" -eq 0 ]; then chown 65534:65534 "$base/fremd"; else chmod 777 "$base/fremd"; fi
+    cat >"$tmp/ersatz $command/$command" <<SWAP
+#!/bin/sh
+PATH='$PATH'
+if mkdir '$base/getauscht' 2>/dev/null; then
+    mv '$base/spiel' '$base/echt' && mv '$base/fremd' '$base/spiel'
+fi
+exec $command "\$@"
+SWAP
+    chmod +x "$tmp/ersatz $command/$command"
+    env HOME="$tmp/home" XDG_DATA_HOME="$base" PATH="$tmp/ersatz $command:$PATH" QT_QPA_PLATFORM=offscreen \
+        "$launcher" >"$tmp/out" 2>&1 &
+    pid=$!
+    if wait_game "$pid"; then
+        kill -TERM "$pid"
+        wait "$pid" || true
+        [ "$game_folder" -ef "$base/echt" ] ||
+            fail "after a swap at $command the game ran in $game_folder, not in the player's folder"
+    else
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 1 ] || fail "after a swap at $command the launcher returned $status: $(cat "$tmp/out")"
+    fi
+    [ -d "$base/getauscht" ] || fail "the launcher never ran $command, so nothing was swapped"
+    [ -z "$(ls -A "$base/spiel")" ] || fail "after a swap at $command the launcher put files into the other folder"
+done
 
 # The folders the launcher makes on the way are private, whatever the player's umask.
 (

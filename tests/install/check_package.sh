@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The .deb as a Debian machine takes it: builds it with CPack, then checks its control data (the Qt 6
-# widgets libraries and the font as dependencies) and that everything lies under /usr.
+# The .deb as a Debian machine takes it: builds it with CPack, then checks lintian's verdict, its control
+# data (the Qt 6 widgets libraries and the font as dependencies), that everything lies under /usr with the
+# launcher in /usr/games, the desktop entry and the metainfo as their validators see them, and that the
+# packaged launcher starts the packaged game (unpacked into a folder of its own, offscreen).
 # check_package.sh <build dir>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -8,6 +10,9 @@ set -euo pipefail
 build=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# The games started here keep Qt's runtime folder in ours too.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -28,18 +33,57 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed"
 done
 
+# Lintian's verdict, every line shown: no error and no warning. The one warning left out asks an initial
+# upload to close the bug that announced it to Debian (an ITP), which only Debian's own upload can name.
+# Its own temporary files go to our folder: it leaves a cache file behind.
+lintian_status=0
+TMPDIR="$tmp" lintian --fail-on error,warning --display-info --suppress-tags initial-upload-closes-no-bugs "$deb" \
+    >"$tmp/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$tmp/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings (status $lintian_status)"
+
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for path in ./usr/bin/spiel ./usr/libexec/spiel/Spiel "./usr/share/spiel/pictures/Autos und Figuren/L_audi.bmp" \
-    ./usr/share/spiel/pictures/GameOver.bmp ./usr/share/man/man6/spiel.6.gz; do
+for path in ./usr/games/spiel ./usr/libexec/spiel/Spiel "./usr/share/spiel/pictures/Autos und Figuren/L_audi.bmp" \
+    ./usr/share/spiel/pictures/GameOver.bmp ./usr/share/man/man6/spiel.6.gz ./usr/share/doc/spiel/changelog.Debian.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
+! grep -q '^\./usr/bin/.' <<<"$contents" || fail "the package has commands in /usr/bin beside /usr/games"
+
+root="$tmp/root"
+dpkg-deb -x "$deb" "$root"
 # The licence, stated where Debian looks for it.
-grep -qx 'License: GPL-3.0-or-later' <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/spiel/copyright) \
-    || fail "the package's copyright file does not give GPL-3.0-or-later"
-# The desktop entry in the package starts the launcher under /usr.
-entry=$(grep -x '\./usr/share/applications/.*\.desktop' <<<"$contents") || fail "no desktop entry"
-exec_line=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$entry" | grep '^Exec=')
-[ "$exec_line" = 'Exec="/usr/bin/spiel"' ] || fail "the packaged entry has $exec_line"
+grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/spiel/copyright" ||
+    fail "the package's copyright file does not give GPL-3.0-or-later"
+# The Debian changelog names this very version, and the maintainer of the control data.
+version=$(field Version)
+zcat "$root/usr/share/doc/spiel/changelog.Debian.gz" >"$tmp/changelog"
+head -n 1 "$tmp/changelog" | grep -qF "spiel ($version) " || fail "changelog.Debian starts: $(head -n 1 "$tmp/changelog")"
+grep -qF -- " -- $(field Maintainer)  " "$tmp/changelog" || fail "changelog.Debian is not signed by $(field Maintainer)"
+
+# The desktop entry starts the launcher in /usr/games; it and the metainfo pass their validators.
+entries=("$root"/usr/share/applications/*.desktop)
+[ ${#entries[@]} -eq 1 ] || fail "expected one desktop entry, found: ${entries[*]}"
+entry=${entries[0]}
+id=$(basename "$entry" .desktop)
+[ "$(grep '^Exec=' "$entry")" = 'Exec="/usr/games/spiel"' ] || fail "the packaged entry has $(grep '^Exec=' "$entry")"
+report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry: $report"
+[ -z "$report" ] || fail "desktop-file-validate warns: $report"
+appstreamcli validate --no-net --strict --pedantic "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "appstreamcli rejects the packaged metainfo"
+appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree rejects the package's tree"
+# No placeholder address left for a packager to fill in.
+! grep -rlE 'example\.(org|com|net)' "$root/usr/share" "$tmp/changelog" <(dpkg-deb --info "$deb") ||
+    fail "a placeholder address is left"
+
+# The packaged launcher, moved with its tree, starts the packaged game: it runs until it is ended.
+home="$tmp/home"
+mkdir "$home"
+status=0
+env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
+    status=$?
+[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "the packaged launcher ended with status $status"; }
+[ "$home/.local/share/spiel/GameOver.bmp" -ef "$root/usr/share/spiel/pictures/GameOver.bmp" ] ||
+    fail "the packaged launcher did not lead the player's folder to the packaged pictures"
 echo "package: all checks passed"
