@@ -95,7 +95,8 @@ HighscoreInhalt ohneBytes(HighscoreInhalt::Art art, HighscoreFehler fehler = Hig
 
 HighscoreInhalt lesen(int fd)
 {
-    HighscoreInhalt inhalt{.art = HighscoreInhalt::Art::Tabelle, .bytes = QByteArray(kHighscoreFileSize, '\0'),
+    HighscoreInhalt inhalt{.art = HighscoreInhalt::Art::Tabelle,
+                           .bytes = QByteArray(kHighscoreFileSize, '\0'),
                            .fehler = HighscoreFehler::Keiner};
     const ssize_t n = tk::readAtMost(fd, inhalt.bytes.data(), static_cast<std::size_t>(inhalt.bytes.size()));
     if (n < 0)
@@ -120,8 +121,7 @@ HighscoreFehler imOrtSchreiben(const HighscoreNeu& neu)
     struct stat st {};
     const FileDescriptor datei = tk::openRegular(kHighscoreDatei, O_RDWR, tk::Links::Refuse, &st);
     if (!datei.valid())
-        return errno == ENOENT || errno == ELOOP || errno == EINVAL ? HighscoreFehler::OrdnerGesperrt
-                                                                   : ausErrno(errno);
+        return errno == ENOENT || errno == ELOOP || errno == EINVAL ? HighscoreFehler::OrdnerGesperrt : ausErrno(errno);
     if (st.st_nlink != 1 || st.st_uid != ::geteuid())
         return HighscoreFehler::OrdnerGesperrt;
     const HighscoreInhalt jetzt = lesen(datei.get());
@@ -154,8 +154,8 @@ void wieDasAlte(int fd, const struct stat* alt)
 
 bool schreibenUndSichern(int fd, const QByteArray& bytes)
 {
-    return tk::writeAll(fd, bytes.data(), static_cast<std::size_t>(bytes.size()))
-           && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0;
+    return tk::writeAll(fd, bytes.data(), static_cast<std::size_t>(bytes.size())) && ::ftruncate(fd, bytes.size()) == 0
+           && ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -279,7 +279,8 @@ HighscoreSperre::HighscoreSperre()
     struct stat st {};
     if (::lstat(kHighscoreSperre, &st) == 0 && !S_ISREG(st.st_mode))
         return;
-    FileDescriptor fd(::open(kHighscoreSperre, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    FileDescriptor fd(
+        ::open(kHighscoreSperre, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     fd_ = fd.release();

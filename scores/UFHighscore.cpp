@@ -216,8 +216,8 @@ void TFHighscore::melden(HighscoreFehler fehler)
 {
     if (fehler == HighscoreFehler::Keiner)
         return;
-    tk::reportError(this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
-                              .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(
-                                       QString::fromLatin1(kHighscoreDatei))),
-                                   highscoreFehlerText(fehler)));
+    tk::reportError(
+        this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
+                  .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromLatin1(kHighscoreDatei))),
+                       highscoreFehlerText(fehler)));
 }

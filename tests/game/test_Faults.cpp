@@ -324,8 +324,8 @@ TEST_P(BlockedSave, FailsVisiblyKeepsTheOldTableAndTheGameGoesOn)
     EXPECT_EQ(Highscore->L1Name->text(), QStringLiteral("Neu"));
     press(spiel, kUp, 10); // the game over leaves the keys working
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: ")
-                                              .arg(dir.file(kDatei))))
+    EXPECT_TRUE(host.errors[0].startsWith(
+        QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: ").arg(dir.file(kDatei))))
         << host.errors[0].toStdString();
 
     // No file made, except the lock file where the folder takes one.

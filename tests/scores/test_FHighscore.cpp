@@ -24,7 +24,6 @@ namespace {
 
 class FHighscoreTest : public HighscoreWindows {
 protected:
-
     void expectRow(const TFHighscore& h, int platz, const std::string& name, int level, int score)
     {
         const THighscoreEintrag& e = h.Eintraege[static_cast<std::size_t>(platz - 1)];
@@ -212,7 +211,8 @@ TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
     tk::setDialogHost(nullptr);
     expectRow(h, 1, "Anna", 2, 40);
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie ist keine gew\u00F6hnliche Datei."))) << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie ist keine gew\u00F6hnliche Datei.")))
+        << host.errors[0].toStdString();
     EXPECT_TRUE(h.BOK->visible()); // for another try
     EXPECT_TRUE(QFileInfo(kDatei).isDir());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -271,7 +271,8 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
                   (QStringList{kDatei, kSperre}));
 
         h.Score_Speichern(); // with room again the same table is written
-        EXPECT_EQ(readFile(kDatei), table({100}) + record("Neu", 9, 95) + table({100, 90, 80, 70, 60, 50, 40, 30, 20}).mid(32));
+        EXPECT_EQ(readFile(kDatei),
+                  table({100}) + record("Neu", 9, 95) + table({100, 90, 80, 70, 60, 50, 40, 30, 20}).mid(32));
     }
 }
 

@@ -21,19 +21,19 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <csignal>
-#include <functional>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -426,12 +426,15 @@ TEST_F(HighscoreDateiTest, RootSavingInAPlayersFolderLeavesTheTableThePlayers)
         QFile::remove(kDatei);
         ASSERT_EQ(chown(".", 65534, 65534), 0);
         if (tableThere) {
-            ASSERT_EQ(alsSpieler([] { return schreibeHighscoreDatei(table({50}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }), 0);
+            ASSERT_EQ(
+                alsSpieler([] { return schreibeHighscoreDatei(table({50}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }),
+                0);
             ASSERT_EQ(ownerOf(kDatei), 65534u);
         }
         EXPECT_EQ(schreibeHighscoreDatei(table({100}, 10)), HighscoreFehler::Keiner); // root
         EXPECT_EQ(ownerOf(kDatei), 65534u) << "root's save took the table from the player";
-        EXPECT_EQ(alsSpieler([] { return schreibeHighscoreDatei(table({200}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }), 0)
+        EXPECT_EQ(
+            alsSpieler([] { return schreibeHighscoreDatei(table({200}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }), 0)
             << "the player's save was refused";
         EXPECT_EQ(readFile(kDatei), table({200}, 10));
         EXPECT_EQ(ownerOf(kDatei), 65534u);
@@ -601,7 +604,8 @@ TEST_F(HighscoreDateiTest, TheNextSaveRemovesTheFilesOfSavesCutOff)
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
     }
-    ASSERT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files).size(), 3);
+    // Each killed save removed the file of the one before it: only the last is left.
+    ASSERT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files).size(), 1);
     EXPECT_EQ(readFile(kDatei), table({100}, 10));
 
     // The old names of cut-off saves, and files of this live process, one young and one two minutes old.
@@ -617,7 +621,7 @@ TEST_F(HighscoreDateiTest, TheNextSaveRemovesTheFilesOfSavesCutOff)
     EXPECT_EQ(schreibeHighscoreDatei(table({200}, 10)), HighscoreFehler::Keiner);
     EXPECT_EQ(readFile(kDatei), table({200}, 10));
     EXPECT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files),
-              (QStringList{QStringLiteral("highscores.dat.bak"), lebendJung}));
+              (QStringList{lebendJung, QStringLiteral("highscores.dat.bak")}));
 }
 
 // A table that is there but cannot be read (mode 0200) is never replaced: not by the file function, and
@@ -640,7 +644,8 @@ TEST_F(HighscoreDateiTest, ATableThatCannotBeReadIsNeverReplaced)
     h.BOK->click();
     tk::setDialogHost(nullptr);
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie darf nicht gelesen werden."))) << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie darf nicht gelesen werden.")))
+        << host.errors[0].toStdString();
     ASSERT_EQ(chmod(qPrintable(kDatei), 0600), 0);
     EXPECT_EQ(readFile(kDatei), alt);
 }
