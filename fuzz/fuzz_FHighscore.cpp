@@ -1,11 +1,10 @@
-// Fuzzes the highscore window's file handling: the input is "highscores.dat" as the window loads it,
-// then the table is saved with the window's own save and read back into a fresh table.
+// Fuzzes the highscore file: the input is "highscores.dat", read by the file functions and decoded as the
+// window loads it, then encoded, saved by the file functions and read back into a fresh table. No window
+// and no application object: the codec and the file functions need neither.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
-#include "scores/UFHighscore.h"
-#include "toolkit/Dialogs.h"
+#include "scores/HighscoreDatei.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -36,26 +35,10 @@ void require(bool ok, const char* what)
     std::abort();
 }
 
-// Errors of the highscore file are never shown to the player: any box or modal show is a finding.
-class NoBoxes : public tk::DialogHost {
-public:
-    void information(QWidget*, const QString&) override { require(false, "an information box was shown"); }
-    void error(QWidget*, const QString&) override { require(false, "an error box was shown"); }
-    void modal(tk::Window&) override { require(false, "a window was shown modally"); }
-};
-
 std::string workDir;
-QApplication* app = nullptr;
-QWidget* owner = nullptr;
-TFHighscore* window = nullptr;
 
-// At a normal exit, before Qt's own statics go: the windows and the application, as at the game's end,
-// then the working directory.
 void tearDown()
 {
-    delete window;
-    delete owner;
-    delete app;
     std::error_code ignored;
     std::filesystem::remove_all(workDir, ignored);
 }
@@ -100,20 +83,9 @@ QByteArray readFile()
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt keeps argc and argv for the application's life; libFuzzer's own options are not Qt's.
-    static int argc = 1;
-    static char name[] = "fuzz_FHighscore";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-    static NoBoxes boxes;
-    tk::setDialogHost(&boxes);
     workDir = makeWorkDir();
     std::atexit(tearDown);
     require(QDir::setCurrent(QString::fromStdString(workDir)), "cannot enter the working directory");
-    // One window for all inputs, owned as the game window owns it; each input runs its FormCreate again.
-    owner = new QWidget;
-    window = new TFHighscore(owner);
     return 0;
 }
 
@@ -129,16 +101,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "cannot write the input file");
     }
 
-    // As a new window does: default entries, the file over them, the labels.
-    window->FormCreate(window);
-    const THighscoreTabelle geladen = window->Eintraege;
+    // As a new window does: default entries, the file over them.
+    const HighscoreInhalt inhalt = leseHighscoreDatei();
+    require(inhalt.art == (input.isEmpty() ? HighscoreInhalt::Art::Fehlt : HighscoreInhalt::Art::Tabelle),
+            "the input file was not read as a table");
+    require(inhalt.bytes == input.first(std::min<qsizetype>(input.size(), kHighscoreFileSize)),
+            "the bytes read are not the file's first 320");
+    THighscoreTabelle geladen;
+    geladen.fill(kLeer);
+    decodeHighscores(inhalt.bytes, geladen);
 
     // Whole records fill ranks 1, 2, ... as they stand; the others keep the default entry.
     const auto records = std::min<qsizetype>(input.size() / kHighscoreRecordSize, kHighscorePlaetze);
     for (qsizetype r = 0; r < kHighscorePlaetze; ++r) {
         const THighscoreEintrag& e = geladen[static_cast<std::size_t>(r)];
-        const int platz = static_cast<int>(r + 1);
-        require(toWindows1252(window->NameLabel(platz).text()) == e.Name, "the label does not show the name's bytes");
+        require(toWindows1252(fromWindows1252(e.Name)) == e.Name, "the name's bytes do not survive the label's text");
         if (r >= records) {
             require(e == kLeer, "a rank without a record lost its default entry");
             continue;
@@ -152,16 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Saved and read back into a fresh table: exactly ten records, every byte of every entry kept.
-    window->Score_Speichern();
+    require(schreibeHighscoreDatei(encodeHighscores(geladen)) == HighscoreFehler::Keiner, "the save failed");
     const QByteArray saved = readFile();
     require(saved.size() == kHighscoreFileSize, "the saved file is not 320 bytes");
     if (asWritten(input))
         require(saved == input.first(kHighscoreFileSize), "a file as the game writes it was not saved back as it was");
     require(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == QStringList{kDatei},
             "the save left another file behind");
-    window->Eintraege.fill(kUngelesen);
-    window->Score_Laden();
+    THighscoreTabelle wieder;
+    wieder.fill(kUngelesen);
+    decodeHighscores(leseHighscoreDatei().bytes, wieder);
     for (std::size_t r = 0; r < geladen.size(); ++r)
-        require(window->Eintraege[r] == geladen[r], "an entry changed through save and reload");
+        require(wieder[r] == geladen[r], "an entry changed through save and reload");
     return 0;
 }

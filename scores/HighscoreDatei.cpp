@@ -3,179 +3,309 @@
 #include "scores/HighscoreDatei.h"
 
 #include "scores/HighscoreCodec.h"
+#include "toolkit/PosixFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-// The lock is tried this often, this long apart: two seconds in all.
-constexpr int kSperrVersuche = 200;
-constexpr std::chrono::milliseconds kSperrPause{10};
-// Names tried for the new file before the save counts the folder as one where no file can be made.
-constexpr int kNamensVersuche = 100;
+using tk::FileDescriptor;
 
-// Closes a file descriptor when it goes.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+// A temporary file is "highscores.dat.PID.SUFFIX": the saving process's id, then random letters.
+const std::string kNeuPraefix = std::string(kHighscoreDatei) + ".";
+// Times the bytes are made anew when other games keep changing the file during one save.
+constexpr int kNeuVersuche = 5;
 
-    int get() const { return fd_; }
-    // Closes it now; false when closing reports an error (a write that did not reach the file).
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool allesSchreiben(int fd, QByteArrayView bytes)
+HighscoreFehler ausErrno(int fehler)
 {
-    const char* data = bytes.data();
-    auto rest = static_cast<std::size_t>(bytes.size());
-    while (rest > 0) {
-        const ssize_t written = ::write(fd, data, rest);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        rest -= static_cast<std::size_t>(written);
+    switch (fehler) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return HighscoreFehler::KeinPlatz;
+    case EMFILE:
+    case ENFILE: return HighscoreFehler::ZuVieleDateien;
+    case EACCES:
+    case EPERM:
+    case EROFS: return HighscoreFehler::NichtErlaubt;
+    case EISDIR: return HighscoreFehler::KeineDatei;
+    default: return HighscoreFehler::Schreibfehler;
     }
-    return true;
 }
 
-// Only when the folder takes no new file: the regular file of that name (never a link, never a pipe or a
-// device) is written from its start and cut to the table's length.
-bool imOrtSchreiben(QByteArrayView bytes)
+mode_t aktuelleUmask()
 {
-    struct stat vorher {};
-    if (::lstat(kHighscoreDatei, &vorher) != 0 || !S_ISREG(vorher.st_mode))
+    const mode_t maske = ::umask(022);
+    ::umask(maske);
+    return maske;
+}
+
+// A file of the name pattern above whose saving process is gone, or that is older than a save may take.
+bool liegenGeblieben(std::string_view name, const struct stat& st, std::time_t jetzt)
+{
+    if (name.substr(0, kNeuPraefix.size()) != kNeuPraefix)
         return false;
-    Fd datei(::open(kHighscoreDatei, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat offen {};
-    if (datei.get() < 0 || ::fstat(datei.get(), &offen) != 0 || !S_ISREG(offen.st_mode) || offen.st_ino != vorher.st_ino
-        || offen.st_dev != vorher.st_dev)
+    name.remove_prefix(kNeuPraefix.size());
+    const std::size_t punkt = name.find('.');
+    if (punkt == 0 || punkt == std::string_view::npos || punkt + 1 == name.size() || punkt > 9)
         return false;
-    const bool ok =
-        allesSchreiben(datei.get(), bytes) && ::ftruncate(datei.get(), bytes.size()) == 0 && ::fsync(datei.get()) == 0;
-    return datei.close() && ok;
+    const std::string_view pid = name.substr(0, punkt);
+    const std::string_view rest = name.substr(punkt + 1);
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    const auto buchstabe = [&](char c) { return ziffer(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!std::all_of(pid.begin(), pid.end(), ziffer) || !std::all_of(rest.begin(), rest.end(), buchstabe))
+        return false;
+    if (jetzt - st.st_mtime > kHighscoreSperrFrist.count())
+        return true;
+    const auto prozess = static_cast<pid_t>(std::strtol(std::string(pid).c_str(), nullptr, 10));
+    return prozess > 0 && ::kill(prozess, 0) != 0 && errno == ESRCH;
+}
+
+void liegengebliebeneEntfernen()
+{
+    DIR* ordner = ::opendir(".");
+    if (!ordner)
+        return;
+    const std::time_t jetzt = std::time(nullptr);
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(ordner), eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && liegenGeblieben(eintrag->d_name, st, jetzt))
+            ::unlinkat(::dirfd(ordner), eintrag->d_name, 0);
+    }
+    ::closedir(ordner);
+}
+
+HighscoreInhalt ohneBytes(HighscoreInhalt::Art art, HighscoreFehler fehler = HighscoreFehler::Keiner)
+{
+    HighscoreInhalt inhalt;
+    inhalt.art = art;
+    inhalt.fehler = fehler;
+    return inhalt;
+}
+
+HighscoreInhalt lesen(int fd)
+{
+    HighscoreInhalt inhalt{.art = HighscoreInhalt::Art::Tabelle,
+                           .bytes = QByteArray(kHighscoreFileSize, '\0'),
+                           .fehler = HighscoreFehler::Keiner};
+    const ssize_t n = tk::readAtMost(fd, inhalt.bytes.data(), static_cast<std::size_t>(inhalt.bytes.size()));
+    if (n < 0)
+        return ohneBytes(HighscoreInhalt::Art::Unlesbar, HighscoreFehler::Lesefehler);
+    inhalt.bytes.truncate(n);
+    return inhalt;
+}
+
+HighscoreInhalt unlesbar(int fehler)
+{
+    if (fehler == EACCES || fehler == EPERM)
+        return ohneBytes(HighscoreInhalt::Art::Unlesbar, HighscoreFehler::LesenVerboten);
+    if (fehler == EMFILE || fehler == ENFILE)
+        return ohneBytes(HighscoreInhalt::Art::Unlesbar, HighscoreFehler::ZuVieleDateien);
+    return ohneBytes(HighscoreInhalt::Art::Unlesbar, HighscoreFehler::Lesefehler);
+}
+
+// Only when the folder takes no new file: the player's own regular file of that name with one link (never a
+// link, a pipe or a device, never a file that other names share) is read, and written from its start.
+HighscoreFehler imOrtSchreiben(const HighscoreNeu& neu)
+{
+    struct stat st {};
+    const FileDescriptor datei = tk::openRegular(kHighscoreDatei, O_RDWR, tk::Links::Refuse, &st);
+    if (!datei.valid())
+        return errno == ENOENT || errno == ELOOP || errno == EINVAL ? HighscoreFehler::OrdnerGesperrt : ausErrno(errno);
+    if (st.st_nlink != 1 || st.st_uid != ::geteuid())
+        return HighscoreFehler::OrdnerGesperrt;
+    const HighscoreInhalt jetzt = lesen(datei.get());
+    if (jetzt.art == HighscoreInhalt::Art::Unlesbar)
+        return jetzt.fehler;
+    const QByteArray bytes = neu(jetzt);
+    if (!tk::writeAll(datei.get(), bytes.data(), static_cast<std::size_t>(bytes.size()))
+        || ::ftruncate(datei.get(), bytes.size()) != 0 || ::fsync(datei.get()) != 0)
+        return ausErrno(errno);
+    return HighscoreFehler::Keiner;
+}
+
+// Gives the new file the old one's mode, owner and group. Root, where there is no old table, gives it the
+// folder's owner and group, so that the player whose folder it is can save the next time.
+void wieDasAlte(int fd, const struct stat* alt)
+{
+    struct stat ordner {};
+    if (alt) {
+        ::fchmod(fd, alt->st_mode & 07777);
+        if (::geteuid() == 0)
+            ::fchown(fd, alt->st_uid, alt->st_gid);
+        else if (alt->st_gid != ::getegid())
+            ::fchown(fd, static_cast<uid_t>(-1), alt->st_gid); // a group the player belongs to, else refused
+        return;
+    }
+    ::fchmod(fd, 0666 & ~aktuelleUmask());
+    if (::geteuid() == 0 && ::stat(".", &ordner) == 0)
+        ::fchown(fd, ordner.st_uid, ordner.st_gid);
+}
+
+bool schreibenUndSichern(int fd, const QByteArray& bytes)
+{
+    return tk::writeAll(fd, bytes.data(), static_cast<std::size_t>(bytes.size())) && ::ftruncate(fd, bytes.size()) == 0
+           && ::fsync(fd) == 0;
 }
 
 } // namespace
 
-std::optional<QByteArray> leseHighscoreDatei()
+QString highscoreFehlerText(HighscoreFehler fehler)
 {
-    // A link is followed here: reading cannot change what it leads to. A pipe would block the reader and
-    // a device is no table, so only a regular file is opened.
-    struct stat st {};
-    if (::stat(kHighscoreDatei, &st) != 0)
-        return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
-    if (!S_ISREG(st.st_mode))
-        return std::nullopt;
-    Fd datei(::open(kHighscoreDatei, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (datei.get() < 0)
-        return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
-    if (::fstat(datei.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    QByteArray bytes(kHighscoreFileSize, '\0');
-    qsizetype gelesen = 0;
-    while (gelesen < bytes.size()) {
-        const ssize_t n = ::read(datei.get(), bytes.data() + gelesen, static_cast<std::size_t>(bytes.size() - gelesen));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        gelesen += n;
+    switch (fehler) {
+    case HighscoreFehler::Keiner: return {};
+    case HighscoreFehler::LesenVerboten: return QStringLiteral("sie darf nicht gelesen werden");
+    case HighscoreFehler::Lesefehler: return QStringLiteral("sie lässt sich nicht lesen");
+    case HighscoreFehler::NichtErlaubt: return QStringLiteral("sie darf nicht geschrieben werden");
+    case HighscoreFehler::OrdnerGesperrt: return QStringLiteral("in ihrem Ordner darf keine Datei angelegt werden");
+    case HighscoreFehler::KeinPlatz: return QStringLiteral("auf dem Datenträger ist kein Platz mehr");
+    case HighscoreFehler::ZuVieleDateien: return QStringLiteral("es sind zu viele Dateien geöffnet");
+    case HighscoreFehler::KeineDatei: return QStringLiteral("sie ist keine gewöhnliche Datei");
+    case HighscoreFehler::Unruhig: return QStringLiteral("andere Spiele ändern sie ständig");
+    case HighscoreFehler::Schreibfehler: return QStringLiteral("sie lässt sich nicht schreiben");
     }
-    bytes.truncate(gelesen);
-    return bytes;
+    return {};
 }
 
-bool schreibeHighscoreDatei(QByteArrayView bytes)
+HighscoreInhalt leseHighscoreDatei()
 {
+    // A link is followed here: reading cannot change what it leads to. A pipe would block the reader and
+    // a device is no table, so only a regular file is read.
+    struct stat st {};
+    if (::stat(kHighscoreDatei, &st) != 0)
+        return errno == ENOENT ? HighscoreInhalt{} : unlesbar(errno);
+    if (!S_ISREG(st.st_mode))
+        return ohneBytes(HighscoreInhalt::Art::KeineTabelle);
+    const FileDescriptor datei = tk::openRegular(kHighscoreDatei, O_RDONLY, tk::Links::Follow);
+    if (!datei.valid()) {
+        if (errno == ENOENT)
+            return {};
+        if (errno == EISDIR || errno == EINVAL)
+            return ohneBytes(HighscoreInhalt::Art::KeineTabelle);
+        return unlesbar(errno);
+    }
+    return lesen(datei.get());
+}
+
+HighscoreFehler schreibeHighscoreDatei(QByteArrayView bytes)
+{
+    const QByteArray kopie = bytes.toByteArray();
+    return schreibeHighscoreDatei([&kopie](const HighscoreInhalt&) { return kopie; });
+}
+
+HighscoreFehler schreibeHighscoreDatei(const HighscoreNeu& neu)
+{
+    const HighscoreEingriffe& eingriffe = highscoreEingriffe();
+    liegengebliebeneEntfernen();
+
+    HighscoreInhalt jetzt = leseHighscoreDatei();
+    if (jetzt.art == HighscoreInhalt::Art::Unlesbar)
+        return jetzt.fehler;
     struct stat alt {};
     const bool altDa = ::lstat(kHighscoreDatei, &alt) == 0 && S_ISREG(alt.st_mode);
     // A table the player made read-only stays as it is.
     if (altDa && ::faccessat(AT_FDCWD, kHighscoreDatei, W_OK, AT_EACCESS) != 0)
-        return false;
+        return HighscoreFehler::NichtErlaubt;
+    QByteArray bytes = neu(jetzt);
 
-    // A name of its own: O_EXCL never opens what is there already, a link included.
-    static unsigned zaehler = 0;
-    std::string neu;
-    int fd = -1;
-    for (int versuch = 0; versuch < kNamensVersuche && fd < 0; ++versuch) {
-        neu = std::string(kHighscoreDatei) + "." + std::to_string(::getpid()) + "." + std::to_string(zaehler++);
-        fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    // mkostemp makes the name with O_EXCL, so nothing already there is opened (a link included); its random
+    // letters are no name another process can guess and take first.
+    std::string neuName = kNeuPraefix + std::to_string(::getpid()) + ".XXXXXX";
+    const int eingriff = eingriffe.anlegen ? eingriffe.anlegen() : 0;
+    FileDescriptor datei(eingriff != 0 ? -1 : ::mkostemp(neuName.data(), O_CLOEXEC));
+    if (!datei.valid()) {
+        const int fehler = eingriff != 0 ? eingriff : errno;
+        // In place only where the folder itself takes no new file.
+        if ((fehler == EACCES || fehler == EPERM) && ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
+            return imOrtSchreiben(neu);
+        return ausErrno(fehler);
     }
-    if (fd < 0)
-        return imOrtSchreiben(bytes);
+    const auto wegwerfen = [&](int fehler) {
+        ::unlink(neuName.c_str());
+        return ausErrno(fehler);
+    };
 
-    Fd datei(fd);
-    if (altDa)
-        ::fchmod(datei.get(), alt.st_mode & 0777); // as before; a new file has the umask's mode
-    bool ok = allesSchreiben(datei.get(), bytes) && ::fsync(datei.get()) == 0;
-    ok = datei.close() && ok;
+    wieDasAlte(datei.get(), altDa ? &alt : nullptr);
+    if (!schreibenUndSichern(datei.get(), bytes))
+        return wegwerfen(errno);
+    if (eingriffe.vorDemUmbenennen)
+        eingriffe.vorDemUmbenennen();
+    // Another game that saved without the lock meanwhile: its table is taken in, and the bytes made anew.
+    for (int versuch = 0;; ++versuch) {
+        const HighscoreInhalt wieder = leseHighscoreDatei();
+        if (wieder == jetzt)
+            break;
+        if (wieder.art == HighscoreInhalt::Art::Unlesbar) {
+            ::unlink(neuName.c_str());
+            return wieder.fehler;
+        }
+        if (versuch == kNeuVersuche) {
+            ::unlink(neuName.c_str());
+            return HighscoreFehler::Unruhig;
+        }
+        jetzt = wieder;
+        const QByteArray anders = neu(jetzt);
+        if (anders != bytes && !schreibenUndSichern(datei.get(), anders))
+            return wegwerfen(errno);
+        bytes = anders;
+    }
+    if (!datei.close())
+        return wegwerfen(errno);
     // rename() replaces the name itself, whatever stands there: a link, a pipe, a device node. A folder of
     // that name is not replaced.
-    ok = ok && ::rename(neu.c_str(), kHighscoreDatei) == 0;
-    if (!ok) {
-        ::unlink(neu.c_str());
-        return false;
-    }
+    if (::rename(neuName.c_str(), kHighscoreDatei) != 0)
+        return wegwerfen(errno);
     // The new name on the disk as well, so that a power cut right after the save keeps the new table.
-    if (const Fd ordner(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); ordner.get() >= 0)
+    if (const FileDescriptor ordner(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); ordner.valid())
         ::fsync(ordner.get());
-    return true;
+    return HighscoreFehler::Keiner;
 }
 
 HighscoreSperre::HighscoreSperre()
 {
     // O_NOFOLLOW refuses a link, and O_CREAT then never makes a file where a dangling link points. The
-    // lock file is only read (a lock needs no more), so an existing one of the player's need not be writable.
+    // lock file is only read (a lock needs no more), so an existing one of root's or of another player's
+    // serves as well.
     struct stat st {};
     if (::lstat(kHighscoreSperre, &st) == 0 && !S_ISREG(st.st_mode))
         return;
-    const int fd = ::open(kHighscoreSperre, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0)
+    FileDescriptor fd(
+        ::open(kHighscoreSperre, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
+    fd_ = fd.release();
+}
+
+bool HighscoreSperre::versuchen()
+{
+    if (!gehalten_ && fd_ >= 0) {
+        int ok = -1;
+        do
+            ok = ::flock(fd_, LOCK_EX | LOCK_NB);
+        while (ok != 0 && errno == EINTR);
+        gehalten_ = ok == 0;
     }
-    for (int versuch = 0; versuch < kSperrVersuche; ++versuch) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
-        std::this_thread::sleep_for(kSperrPause);
-    }
-    ::close(fd);
+    return gehalten_;
 }
 
 HighscoreSperre::~HighscoreSperre()
 {
     if (fd_ >= 0)
         ::close(fd_); // releases the lock
+}
+
+HighscoreEingriffe& highscoreEingriffe()
+{
+    static HighscoreEingriffe eingriffe;
+    return eingriffe;
 }

@@ -6,7 +6,11 @@
 #include "scores/HighscoreDatei.h"
 #include "toolkit/Dialogs.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -110,11 +114,12 @@ void TFHighscore::FormCreate(QObject* /*Sender*/)
 void TFHighscore::Score_Laden()
 {
     // Ten records at most; a short file gives only its whole records.
-    if (const std::optional<QByteArray> bytes = leseHighscoreDatei())
-        decodeHighscores(*bytes, Eintraege);
+    const HighscoreInhalt inhalt = leseHighscoreDatei();
+    if (inhalt.art == HighscoreInhalt::Art::Tabelle)
+        decodeHighscores(inhalt.bytes, Eintraege);
 }
 
-void TFHighscore::Score_Speichern() { schreibeHighscoreDatei(encodeHighscores(Eintraege)); }
+void TFHighscore::Score_Speichern() { melden(schreibeHighscoreDatei(encodeHighscores(Eintraege))); }
 
 void TFHighscore::Labels_schreiben()
 {
@@ -141,6 +146,9 @@ void TFHighscore::Eintragen(int Level, int Score)
 
 void TFHighscore::BOKClick(QObject* /*Sender*/)
 {
+    // The wait for the lock runs events, and so this handler again if OK is clicked meanwhile.
+    if (Speichert_)
+        return;
     std::optional<THighscoreEintrag> ergebnis;
     if (Neuer_Platz >= 1 && Neuer_Platz <= kHighscorePlaetze) {
         THighscoreEintrag& eintrag = Eintraege[static_cast<std::size_t>(Neuer_Platz - 1)];
@@ -149,34 +157,77 @@ void TFHighscore::BOKClick(QObject* /*Sender*/)
         if (Offen_)
             ergebnis = THighscoreEintrag{.Name = eintrag.Name, .Level = Offen_->Level, .Score = Offen_->Score};
     }
-    Offen_.reset();
-    for (int platz = 1; platz <= kHighscorePlaetze; ++platz)
-        NameEdit(platz).setVisible(false);
-    BOK->setVisible(false);
 
-    // Another game in this folder may have saved since this window read the file. Without the lock in
-    // time, or when the file cannot be read again, this window's table is saved as it stands.
-    const HighscoreSperre sperre;
-    if (sperre.gehalten() && ergebnis && mitDateiZusammenfuehren(*ergebnis))
+    Speichert_ = true;
+    HighscoreSperre sperre;
+    if (!aufDieSperreWarten(sperre)) {
+        Speichert_ = false;
+        return; // the program is ending: nothing is saved
+    }
+    // Another game in this folder may have saved since this window read the file: the result goes into the
+    // table as the file holds it at the save. A name that holds no table (a pipe, say) gets this window's.
+    THighscoreTabelle gespeichert = Eintraege;
+    int platz = Neuer_Platz;
+    const HighscoreFehler fehler = schreibeHighscoreDatei([&](const HighscoreInhalt& jetzt) {
+        gespeichert = Eintraege;
+        platz = Neuer_Platz;
+        if (ergebnis && jetzt.art != HighscoreInhalt::Art::KeineTabelle) {
+            gespeichert = standardTabelle();
+            decodeHighscores(jetzt.bytes, gespeichert);
+            platz = einreihen(gespeichert, ergebnis->Level, ergebnis->Score);
+            if (platz > 0)
+                gespeichert[static_cast<std::size_t>(platz - 1)].Name = ergebnis->Name;
+        }
+        return encodeHighscores(gespeichert);
+    });
+    Speichert_ = false;
+    if (fehler != HighscoreFehler::Keiner) {
+        // Not kept: the name field and OK stay, so that the player can try again once the cause is gone.
+        melden(fehler);
         return;
-    Score_Speichern();
-}
-
-bool TFHighscore::mitDateiZusammenfuehren(const THighscoreEintrag& ergebnis)
-{
-    const std::optional<QByteArray> bytes = leseHighscoreDatei();
-    if (!bytes)
-        return false;
-    THighscoreTabelle tabelle = standardTabelle();
-    decodeHighscores(*bytes, tabelle);
-    const int platz = einreihen(tabelle, ergebnis.Level, ergebnis.Score);
-    if (platz > 0)
-        tabelle[static_cast<std::size_t>(platz - 1)].Name = ergebnis.Name;
-    // A save that fails leaves the window its own table, the new entry in it.
-    if (!schreibeHighscoreDatei(encodeHighscores(tabelle)))
-        return true;
-    Eintraege = tabelle;
+    }
+    Offen_.reset();
+    for (int p = 1; p <= kHighscorePlaetze; ++p)
+        NameEdit(p).setVisible(false);
+    BOK->setVisible(false);
+    Eintraege = gespeichert;
     Neuer_Platz = platz;
     Labels_schreiben();
-    return true;
+}
+
+bool TFHighscore::aufDieSperreWarten(HighscoreSperre& sperre)
+{
+    // No lock file to be had (a read-only folder, a link at its name): the save goes on without it, and
+    // reads the file again just before it replaces it.
+    if (!sperre.offen() || sperre.versuchen())
+        return true;
+    const QString titel = windowTitle();
+    setWindowTitle(titel + QStringLiteral(" \u2013 warte auf ein anderes Spiel, das gerade speichert \u2026"));
+    // Events run meanwhile: the window repaints, and closing the game window ends every loop, this one too.
+    QEventLoop schleife;
+    QTimer takt;
+    QElapsedTimer uhr;
+    uhr.start();
+    bool weiter = false;
+    const qint64 frist = highscoreEingriffe().sperrFrist.count();
+    takt.callOnTimeout([&] {
+        if (sperre.versuchen() || uhr.elapsed() >= frist) {
+            weiter = true;
+            schleife.quit();
+        }
+    });
+    takt.start(20);
+    schleife.exec();
+    setWindowTitle(titel);
+    return weiter;
+}
+
+void TFHighscore::melden(HighscoreFehler fehler)
+{
+    if (fehler == HighscoreFehler::Keiner)
+        return;
+    tk::reportError(
+        this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
+                  .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromLatin1(kHighscoreDatei))),
+                       highscoreFehlerText(fehler)));
 }

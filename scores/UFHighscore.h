@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scores/HighscoreCodec.h"
+#include "scores/HighscoreDatei.h"
 #include "scores/UPunkte.h"
 #include "toolkit/Window.h"
 
@@ -18,15 +19,17 @@ public:
     void FormCreate(QObject* Sender);
     // Reads "highscores.dat" from the working directory; a file that cannot be read leaves the table as it is.
     void Score_Laden();
-    // Writes all ten entries as a file of its own (never through a link); a failure is not reported and
-    // leaves the previous file whole.
+    // Writes all ten entries as a file of its own (never through a link); a failure leaves the previous
+    // file whole and is shown in an error box naming the file and the reason.
     void Score_Speichern();
     void Labels_schreiben();
     // Puts a result below all better or equal ones and shows the name field of its rank and the OK button.
     void Eintragen(int Level, int Score);
-    // Takes the typed name (its first 20 characters), hides the fields and the button, saves the file. Under
-    // the lock file the result goes into the table as the file holds it now, so that what another game
-    // saved meanwhile stays; the window then shows that table.
+    // Takes the typed name (its first 20 characters) and saves the file. It waits for the lock file while
+    // another game saves (the caption says so, events run on), and the result goes into the table as the
+    // file holds it then, so that what another game saved meanwhile stays; the fields and the button go and
+    // the window shows that table. A failed save is shown in an error box, and the name field and OK stay
+    // for another try. When the program ends during the wait, nothing is saved.
     void BOKClick(QObject* Sender);
 
     // The row controls of rank 1 to 10.
@@ -98,9 +101,10 @@ public:
     int Neuer_Platz = 0;
 
 private:
-    // Under the lock: reads the file again, enters the result there by the rule of Eintragen and saves that
-    // table, which the window then shows. False, having written nothing, when the file cannot be read again.
-    bool mitDateiZusammenfuehren(const THighscoreEintrag& ergebnis);
+    // Waits for the lock while events run, at most the lock's wait; false when the program ends meanwhile.
+    bool aufDieSperreWarten(HighscoreSperre& sperre);
+    // An error box for a failed save, naming the file and the reason.
+    void melden(HighscoreFehler fehler);
 
     struct Zeile {
         tk::Label* name;
@@ -114,4 +118,6 @@ private:
     std::array<Zeile, kHighscorePlaetze> Zeilen{};
     // The result Eintragen entered, until OK saves it once.
     std::optional<THighscoreEintrag> Offen_;
+    // While OK saves (and may wait for the lock).
+    bool Speichert_ = false;
 };

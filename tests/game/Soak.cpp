@@ -7,6 +7,7 @@
 // With SPIEL_SOAK_TRACE set it also prints resident memory at each game over.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
+#include "support/Memory.h"
 #include "support/WorkDir.h"
 
 #include "movers/UOmaHarryMotion.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,16 +41,6 @@ constexpr long kRssGrowthLimitKb = 1024;
 constexpr long kTicksProLevel = 181L * 101; // three minutes of the clock, up to the tick that ends them
 // The walker's hiding place in the hedge gap, out of everyone's reach: such a game ends with the time.
 const QRect kVersteck(QPoint(136, 310), QPoint(146, 330));
-
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 [[noreturn]] void fail(const char* what, long tick)
 {

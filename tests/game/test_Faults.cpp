@@ -7,6 +7,7 @@
 #include "Player.h"
 #include "support/Bitmaps.h"
 #include "support/Child.h"
+#include "support/Memory.h"
 #include "support/WorkDir.h"
 
 #include "lot/ULevelGen.h"
@@ -285,9 +286,9 @@ std::string blockedName(const ::testing::TestParamInfo<Blocked>& param)
     return "?";
 }
 
-// The save fails without a word, the old table stays as it was (and what a link leads to is not written
-// either), the player's entry stays in the window, and the game goes on.
-TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
+// The save fails and one error box says so, naming the file; the old table stays as it was (and what a link
+// leads to is not written either), the player's entry stays in the window, and the game goes on.
+TEST_P(BlockedSave, FailsVisiblyKeepsTheOldTableAndTheGameGoesOn)
 {
     const bool readOnly = GetParam() != Blocked::DirectoryInTheWay;
     if (readOnly && ranWithoutPermissionOverride())
@@ -323,7 +324,10 @@ TEST_P(BlockedSave, FailsQuietlyKeepsTheOldTableAndTheGameGoesOn)
     EXPECT_EQ(Highscore->Eintraege[0], (THighscoreEintrag{.Name = "Neu", .Level = 1, .Score = 10}));
     EXPECT_EQ(Highscore->L1Name->text(), QStringLiteral("Neu"));
     press(spiel, kUp, 10); // the game over leaves the keys working
-    EXPECT_TRUE(host.errors.empty());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].startsWith(
+        QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: ").arg(dir.file(kDatei))))
+        << host.errors[0].toStdString();
 
     // No file made, except the lock file where the folder takes one.
     QStringList after = folderEntries();
@@ -353,15 +357,6 @@ void replaceWith(const QString& file, const QByteArray& content)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(content), content.size());
-}
-
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / 1024 : 0;
 }
 
 // Every picture file of the game replaced by a small file whose header promises 5,600 x 5,600 pixels: each

@@ -4,6 +4,7 @@
 #include "scores/HighscoreCodec.h"
 #include "scores/UFHighscore.h"
 #include "support/Child.h"
+#include "support/Highscores.h"
 #include "support/WorkDir.h"
 #include "toolkit/Dialogs.h"
 
@@ -25,33 +26,8 @@
 
 namespace {
 
-const QString kDatei = QStringLiteral("highscores.dat");
-const QString kSperre = QStringLiteral("highscores.lock"); // made at OK, left for the next game
-const std::string kLeer = "- - - - -";
-
-QByteArray defaultRecord() { return QByteArray::fromHex("092d202d202d202d202d") + QByteArray(22, '\0'); }
-
-// Records "N1", "N2", ... with level r and the given scores.
-QByteArray table(const std::vector<int>& scores)
-{
-    QByteArray out;
-    for (std::size_t i = 0; i < scores.size(); ++i)
-        out += encodeHighscoreRecord(
-            {.Name = "N" + std::to_string(i + 1), .Level = static_cast<int>(i + 1), .Score = scores[i]});
-    return out;
-}
-
-class FHighscoreTest : public ::testing::Test {
+class FHighscoreTest : public HighscoreWindows {
 protected:
-    FHighscoreTest() : work(false) {}
-
-    // A fresh window, as the level set-up makes one, reading the file that lies there now.
-    TFHighscore& open()
-    {
-        window = std::make_unique<TFHighscore>(&owner);
-        return *window;
-    }
-
     void expectRow(const TFHighscore& h, int platz, const std::string& name, int level, int score)
     {
         const THighscoreEintrag& e = h.Eintraege[static_cast<std::size_t>(platz - 1)];
@@ -68,10 +44,6 @@ protected:
             shown += h.NameEdit(platz).visible() ? 1 : 0;
         return shown;
     }
-
-    WorkDir work;
-    QWidget owner;
-    std::unique_ptr<TFHighscore> window;
 };
 
 // Answers the modal show: once the window's own loop runs, notes where the keyboard is and closes the window.
@@ -227,7 +199,7 @@ TEST_F(FHighscoreTest, RandomBytesAreReadAsTheyStand)
     }
 }
 
-// A directory of that name is no table: the defaults stay, and a save fails quietly and keeps the entry.
+// A directory of that name is no table: the defaults stay, and a save fails, says so and keeps the entry.
 TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
 {
     ASSERT_TRUE(QDir().mkdir(kDatei));
@@ -237,9 +209,15 @@ TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
 
     h.Eintragen(2, 40);
     h.E1Name->setText("Anna");
+    RecordingHost host;
+    tk::setDialogHost(&host);
     h.BOK->click();
+    tk::setDialogHost(nullptr);
     expectRow(h, 1, "Anna", 2, 40);
-    EXPECT_FALSE(h.BOK->visible());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie ist keine gew\u00F6hnliche Datei.")))
+        << host.errors[0].toStdString();
+    EXPECT_TRUE(h.BOK->visible()); // for another try
     EXPECT_TRUE(QFileInfo(kDatei).isDir());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{kDatei, kSperre})); // no temporary file left behind, only the lock file
@@ -278,20 +256,27 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
         h.Eintragen(9, 95);
         h.E2Name->setText("Neu");
 
+        RecordingHost host;
+        tk::setDialogHost(&host);
         auto* previousHandler = signal(SIGXFSZ, SIG_IGN);
         limitFileSize(cut);
         h.BOK->click();
         setrlimit(RLIMIT_FSIZE, &before);
         signal(SIGXFSZ, previousHandler);
+        tk::setDialogHost(nullptr);
 
         EXPECT_EQ(readFile(kDatei), old);
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("auf dem Datentr\u00E4ger ist kein Platz mehr.")))
+            << host.errors[0].toStdString();
         expectRow(h, 2, "Neu", 9, 95);
         expectRow(h, 3, "N2", 2, 90);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   (QStringList{kDatei, kSperre}));
 
         h.Score_Speichern(); // with room again the same table is written
-        EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
+        EXPECT_EQ(readFile(kDatei),
+                  table({100}) + record("Neu", 9, 95) + table({100, 90, 80, 70, 60, 50, 40, 30, 20}).mid(32));
     }
 }
 

@@ -1,26 +1,39 @@
-// Tests of "highscores.dat" on disk as the highscore window saves it at OK: never written through a link,
-// a result saved meanwhile by another game kept, games saving at the same moment all kept, the lock file.
+// Tests of "highscores.dat" on disk: the file functions themselves (owner kept, in place only in a read-only
+// folder, create errors, saves cut off and cleaned up, an unreadable table, a change just before the rename)
+// and the highscore window's save at OK (never through a link, a slow save of another game waited for,
+// games saving at the same moment all kept, a failed save shown).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
+#include "scores/HighscoreDatei.h"
 #include "scores/UFHighscore.h"
 #include "support/Child.h"
+#include "support/Highscores.h"
 #include "support/WorkDir.h"
+#include "toolkit/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,11 +44,6 @@ static void PrintTo(const THighscoreEintrag& e, std::ostream* out)
 }
 
 namespace {
-
-// The test's own copies of the names, as its oracle.
-const QString kDatei = QStringLiteral("highscores.dat");
-const QString kSperre = QStringLiteral("highscores.lock");
-const std::string kLeer = "- - - - -";
 
 THighscoreTabelle leer()
 {
@@ -105,15 +113,9 @@ struct Stand {
     }
 };
 
-class HighscoreDateiTest : public ::testing::Test {
+class HighscoreDateiTest : public HighscoreWindows {
 protected:
-    HighscoreDateiTest() : work(false) {}
-
-    TFHighscore& open()
-    {
-        windows.push_back(std::make_unique<TFHighscore>(&owner));
-        return *windows.back();
-    }
+    ~HighscoreDateiTest() override { highscoreEingriffe() = {}; }
 
     // A game over with this result and the name typed, then OK.
     static void play(TFHighscore& h, int level, int score, const QString& name)
@@ -143,10 +145,6 @@ protected:
         left.removeAll(kSperre);
         EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(", ")).toStdString();
     }
-
-    WorkDir work;
-    QWidget owner;
-    std::vector<std::unique_ptr<TFHighscore>> windows;
 };
 
 // What a link named "highscores.dat" leads to, in a folder of its own (someone else's, say).
@@ -312,9 +310,9 @@ TEST_F(HighscoreDateiTest, TheResultIsEnteredOnceThoughOkRunsTwice)
     EXPECT_EQ(h.Eintraege, erwartet);
 }
 
-// A game that cannot get the lock within its short wait (another holds it the whole time) saves its own
-// table as before, without reading the file again.
-TEST_F(HighscoreDateiTest, WithoutTheLockTheGameSavesItsOwnTable)
+// A game that cannot get the lock within its wait (another holds it the whole time) saves all the same,
+// into the table as the file holds it then.
+TEST_F(HighscoreDateiTest, WithoutTheLockTheGameSavesIntoTheTableAsItIsThen)
 {
     writeFile(kDatei, encodeHighscores(tabelle({100, 50})));
     TFHighscore& h = open();
@@ -325,17 +323,15 @@ TEST_F(HighscoreDateiTest, WithoutTheLockTheGameSavesItsOwnTable)
     const int fd = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    highscoreEingriffe().sperrFrist = std::chrono::milliseconds(200);
     h.BOK->click();
-    const qint64 waited = QDateTime::currentMSecsSinceEpoch() - start;
     ::close(fd);
 
-    EXPECT_GE(waited, 1000) << "it did not wait for the lock";
-    THighscoreTabelle erwartet = tabelle({100, 70, 50});
+    THighscoreTabelle erwartet = tabelle({999, 70});
     erwartet[1] = {.Name = "Anna", .Level = 3, .Score = 70};
-    erwartet[2] = {.Name = "N2", .Level = 2, .Score = 50};
     EXPECT_EQ(gespeichert(), erwartet);
     EXPECT_EQ(h.Eintraege, erwartet);
+    EXPECT_FALSE(h.BOK->visible());
 }
 
 // Games in one folder, each in a process of its own, press OK at the same moment: every result the table
@@ -398,5 +394,289 @@ TEST_P(SavingTogether, KeepsEveryResultTheTableCanHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SavingTogether, ::testing::Values(2, 20), gamesName);
+
+// Runs `body` in a forked child that has dropped to the uid and gid 65534 (a player); its exit status.
+int alsSpieler(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+uid_t ownerOf(const QString& name)
+{
+    struct stat st {};
+    return lstat(qPrintable(name), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+// Root plays once in a player's folder, then the player: the table stays the player's, and the player's
+// later saves are kept. Also where root made the first table of all.
+TEST_F(HighscoreDateiTest, RootSavingInAPlayersFolderLeavesTheTableThePlayers)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to play as root and as another user";
+    for (const bool tableThere : {true, false}) {
+        SCOPED_TRACE(tableThere ? "the player's table there" : "no table yet");
+        QFile::remove(kDatei);
+        ASSERT_EQ(chown(".", 65534, 65534), 0);
+        if (tableThere) {
+            ASSERT_EQ(
+                alsSpieler([] { return schreibeHighscoreDatei(table({50}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }),
+                0);
+            ASSERT_EQ(ownerOf(kDatei), 65534u);
+        }
+        EXPECT_EQ(schreibeHighscoreDatei(table({100}, 10)), HighscoreFehler::Keiner); // root
+        EXPECT_EQ(ownerOf(kDatei), 65534u) << "root's save took the table from the player";
+        EXPECT_EQ(
+            alsSpieler([] { return schreibeHighscoreDatei(table({200}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }), 0)
+            << "the player's save was refused";
+        EXPECT_EQ(readFile(kDatei), table({200}, 10));
+        EXPECT_EQ(ownerOf(kDatei), 65534u);
+    }
+}
+
+// A save without the lock that another game's save overtakes just before the rename: the other table is
+// read again and the bytes made anew from it, so both results stay.
+TEST_F(HighscoreDateiTest, AChangeJustBeforeTheRenameIsMergedAgain)
+{
+    writeFile(kDatei, table({100}, 10));
+    bool einmal = false;
+    highscoreEingriffe().vorDemUmbenennen = [&] {
+        if (!std::exchange(einmal, true))
+            writeFile(kDatei, table({100, 90}, 10)); // the other game's save
+    };
+    int aufrufe = 0;
+    const HighscoreFehler fehler = schreibeHighscoreDatei([&](const HighscoreInhalt& jetzt) {
+        ++aufrufe;
+        EXPECT_EQ(jetzt.art, HighscoreInhalt::Art::Tabelle);
+        return jetzt.bytes.left(32 * 9) + record("Neu", 7, 80); // this game's result at the bottom
+    });
+    EXPECT_EQ(fehler, HighscoreFehler::Keiner);
+    EXPECT_EQ(aufrufe, 2);
+    EXPECT_EQ(readFile(kDatei), table({100, 90}, 9) + record("Neu", 7, 80));
+    expectNoOtherFiles();
+}
+
+// One game's save holds the lock for 3 s (a slow disk: longer than the old 2 s wait) and replaces the file
+// with the table it read before; a second game pressing OK meanwhile waits for it, the window's caption says
+// so and its events run on, and then enters its result into that table: both kept.
+TEST_F(HighscoreDateiTest, ASlowSaveOfAnotherGameIsWaitedFor)
+{
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    h.E2Name->setText(QStringLiteral("Berta"));
+
+    const int sperre = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(sperre, 0);
+    ASSERT_EQ(flock(sperre, LOCK_EX | LOCK_NB), 0);
+    const QByteArray annasTabelle = table({100, 90}, 10); // read and merged before Berta pressed OK
+    QString caption;
+    QTimer::singleShot(3000, [&] {
+        caption = h.windowTitle();
+        writeFile(kDatei, annasTabelle);
+        ::close(sperre);
+    });
+    h.BOK->click();
+
+    EXPECT_TRUE(caption.contains(QStringLiteral("warte"))) << caption.toStdString();
+    EXPECT_EQ(h.windowTitle(), QStringLiteral("Highscores"));
+    EXPECT_EQ(readFile(kDatei), table({100, 90}) + record("Berta", 2, 50) + QByteArray(defaultRecord()).repeated(7));
+    EXPECT_FALSE(h.BOK->visible());
+}
+
+// The game window closed while OK waits for the lock: the wait ends at once and nothing is saved.
+TEST_F(HighscoreDateiTest, ClosingTheGameWhileWaitingForTheLockSavesNothing)
+{
+    if (childRole() != QStringLiteral("beenden")) {
+        const ChildRun run = runThisTestInChild(QStringLiteral("beenden"));
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+        return;
+    }
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    const int sperre = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(sperre, 0);
+    ASSERT_EQ(flock(sperre, LOCK_EX | LOCK_NB), 0);
+    // As the game window's close does: every event loop ends (this process's loops stay ended).
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    h.BOK->click();
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+    ::close(sperre);
+}
+
+// A read-only folder whose "highscores.dat" is a hard link to another file: the other file is not written,
+// and the save fails. A file of the player's with one link is still rewritten in place (test_Faults).
+TEST_F(HighscoreDateiTest, AHardLinkInAReadOnlyFolderIsNotWrittenThrough)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    const QByteArray anders = "eine ganz andere Datei, die nicht verloren gehen darf";
+    writeFile(QStringLiteral("anders"), anders);
+    ASSERT_EQ(link("anders", qPrintable(kDatei)), 0);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    EXPECT_EQ(schreibeHighscoreDatei(table({100}, 10)), HighscoreFehler::OrdnerGesperrt);
+    EXPECT_EQ(readFile(QStringLiteral("anders")), anders);
+}
+
+// Every error making the new file, other than a folder that takes none, fails the save and leaves the old
+// file whole, in its place (never rewritten in place) and with no file left beside it.
+TEST_F(HighscoreDateiTest, AnErrorMakingTheNewFileFailsTheSaveAndKeepsTheOldFile)
+{
+    struct Case {
+        int error;
+        HighscoreFehler fehler;
+    };
+    const Case cases[] = {
+        {ENOSPC, HighscoreFehler::KeinPlatz},      {EDQUOT, HighscoreFehler::KeinPlatz},
+        {EACCES, HighscoreFehler::NichtErlaubt},   {EIO, HighscoreFehler::Schreibfehler},
+        {EMFILE, HighscoreFehler::ZuVieleDateien}, {EEXIST, HighscoreFehler::Schreibfehler},
+    };
+    const QByteArray alt = table({100, 90}, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strerror(c.error));
+        writeFile(kDatei, alt);
+        struct stat vorher {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &vorher), 0);
+        highscoreEingriffe().anlegen = [&] { return c.error; };
+        EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), c.fehler);
+        struct stat nachher {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(readFile(kDatei), alt);
+        expectNoOtherFiles();
+    }
+}
+
+// A real full disk (a tmpfs of 16 KB, and one with no inode left): the save fails, the old file whole.
+TEST_F(HighscoreDateiTest, AFullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    for (const char* options : {"size=16k,nr_inodes=64", "size=1m,nr_inodes=4"}) {
+        SCOPED_TRACE(options);
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("voll")));
+        if (mount("tmpfs", "voll", "tmpfs", 0, options) != 0)
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << strerror(errno);
+        const auto aushaengen = qScopeGuard([] {
+            QDir::setCurrent(QStringLiteral(".."));
+            umount("voll");
+            QDir().rmdir(QStringLiteral("voll"));
+        });
+        ASSERT_TRUE(QDir::setCurrent(QStringLiteral("voll")));
+        const QByteArray alt = table({100, 90}, 10);
+        writeFile(kDatei, alt);
+        // Fills what is left: blocks, or inodes.
+        for (int i = 0; i < 100; ++i) {
+            QFile f(QStringLiteral("fuell%1").arg(i));
+            if (!f.open(QIODevice::WriteOnly))
+                break;
+            if (f.write(QByteArray(4096, 'x')) != 4096 || !f.flush())
+                break;
+        }
+        EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), HighscoreFehler::KeinPlatz);
+        EXPECT_EQ(readFile(kDatei), alt);
+        QStringList left = QDir().entryList(QDir::Files);
+        EXPECT_TRUE(left.filter(QStringLiteral("highscores.dat.")).isEmpty()) << left.join(',').toStdString();
+    }
+}
+
+// Saves cut off by a kill leave their temporary file; the next save removes those whose process is gone or
+// that are older than a minute, and keeps a young one of a live process (a save under way).
+TEST_F(HighscoreDateiTest, TheNextSaveRemovesTheFilesOfSavesCutOff)
+{
+    writeFile(kDatei, table({100}, 10));
+    for (int i = 0; i < 3; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            highscoreEingriffe().vorDemUmbenennen = [] { raise(SIGKILL); };
+            schreibeHighscoreDatei(table({500}, 10));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    // Each killed save removed the file of the one before it: only the last is left.
+    ASSERT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files).size(), 1);
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+
+    // The old names of cut-off saves, and files of this live process, one young and one two minutes old.
+    const QString lebendJung = QStringLiteral("highscores.dat.%1.jung").arg(getpid());
+    const QString lebendAlt = QStringLiteral("highscores.dat.%1.alt").arg(getpid());
+    writeFile(QStringLiteral("highscores.dat.999999999.0"), "x");
+    writeFile(lebendJung, "x");
+    writeFile(lebendAlt, "x");
+    const timespec zweiMinutenAlt[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, qPrintable(lebendAlt), zweiMinutenAlt, 0), 0);
+    writeFile(QStringLiteral("highscores.dat.bak"), "the player's own"); // not of the pattern
+
+    EXPECT_EQ(schreibeHighscoreDatei(table({200}, 10)), HighscoreFehler::Keiner);
+    EXPECT_EQ(readFile(kDatei), table({200}, 10));
+    EXPECT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files),
+              (QStringList{lebendJung, QStringLiteral("highscores.dat.bak")}));
+}
+
+// A table that is there but cannot be read (mode 0200) is never replaced: not by the file function, and
+// not by the window, which shows the defaults and says why it did not save.
+TEST_F(HighscoreDateiTest, ATableThatCannotBeReadIsNeverReplaced)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    const QByteArray alt = table({100, 90}, 10);
+    writeFile(kDatei, alt);
+    ASSERT_EQ(chmod(qPrintable(kDatei), 0200), 0);
+    EXPECT_EQ(leseHighscoreDatei().art, HighscoreInhalt::Art::Unlesbar);
+    EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), HighscoreFehler::LesenVerboten);
+
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    h.E1Name->setText(QStringLiteral("Anna"));
+    h.BOK->click();
+    tk::setDialogHost(nullptr);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("sie darf nicht gelesen werden.")))
+        << host.errors[0].toStdString();
+    ASSERT_EQ(chmod(qPrintable(kDatei), 0600), 0);
+    EXPECT_EQ(readFile(kDatei), alt);
+}
+
+// A failed save is said: an error box names the file and the reason; the name field and OK stay, and OK
+// pressed again once the cause is gone saves the result.
+TEST_F(HighscoreDateiTest, AFailedSaveIsShownAndCanBeTriedAgain)
+{
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    h.E2Name->setText(QStringLiteral("Anna"));
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    highscoreEingriffe().anlegen = [] { return ENOSPC; };
+    h.BOK->click();
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: "
+                                             "auf dem Datentr\u00E4ger ist kein Platz mehr.")
+                                  .arg(work.file(kDatei)));
+    EXPECT_TRUE(h.E2Name->visible());
+    EXPECT_TRUE(h.BOK->visible());
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+
+    highscoreEingriffe().anlegen = nullptr;
+    h.BOK->click();
+    tk::setDialogHost(nullptr);
+    EXPECT_EQ(host.errors.size(), 1u);
+    EXPECT_FALSE(h.E2Name->visible());
+    EXPECT_FALSE(h.BOK->visible());
+    EXPECT_EQ(readFile(kDatei), table({100}) + record("Anna", 2, 50) + QByteArray(defaultRecord()).repeated(8));
+}
 
 } // namespace
