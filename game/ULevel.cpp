@@ -111,7 +111,7 @@ TFSpiel::TFSpiel() : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Int
     Timer1.onTimer = [this] { Timer1Timer(this); };
 
     // The creation event runs before the window is first shown; an error in it is reported and the window opens.
-    tk::guarded(this, [this] { FormCreate(this); });
+    tk::guarded(*this, [this] { FormCreate(this); });
 }
 
 TFSpiel::~TFSpiel()
@@ -278,7 +278,7 @@ void TFSpiel::Taste_zu_Fuss(int Key)
     Autos_pro_Level = Autos_pro_Level + 1;
     Im_Auto = false;
     Timer1.setInterval(0);
-    tk::showInformation(this, QStringLiteral("Dieses Level ist geschafft"));
+    tk::showInformation(*this, QStringLiteral("Dieses Level ist geschafft"));
     if (tk::programEnding())
         return; // the window was closed while the box was open: no next level
     Punkte->Zeitbonus(StatusLeiste->GetMinuten(), StatusLeiste->GetSekunden(), Punktestand);
@@ -322,7 +322,7 @@ void TFSpiel::Spielende()
     try {
         StatusLeiste->Credit_weg();
     } catch (const tk::Error& e) {
-        tk::reportError(this, QString::fromStdString(e.what()));
+        tk::reportError(*this, QString::fromStdString(e.what()));
     }
     Highscore->Eintragen(Level, Punkte->GetStand());
     tk::showModal(*Highscore);

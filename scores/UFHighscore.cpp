@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -32,7 +31,7 @@ THighscoreTabelle standardTabelle()
 
 } // namespace
 
-TFHighscore::TFHighscore(QWidget* Owner) : tk::Window(highscoreFrame(), Owner)
+TFHighscore::TFHighscore(tk::Window* Owner) : tk::Window(highscoreFrame(), Owner)
 {
     build(highscoreControls());
     LPlatz = &find<tk::Label>("LPlatz");
@@ -100,8 +99,8 @@ TFHighscore::TFHighscore(QWidget* Owner) : tk::Window(highscoreFrame(), Owner)
         Zeilen[i].edit->setAcceptedCharacters(speicherbar);
     }
 
-    BOK->onClick = [this] { BOKClick(&BOK->widget()); };
-    tk::guarded(this, [this] { FormCreate(this); });
+    BOK->onClick = [this] { BOKClick(BOK); };
+    tk::guarded(*this, [this] { FormCreate(this); });
 }
 
 void TFHighscore::FormCreate(QObject* /*Sender*/)
@@ -144,7 +143,7 @@ void TFHighscore::Eintragen(int Level, int Score)
     Offen_ = THighscoreEintrag{.Name = {}, .Level = Level, .Score = Score};
 }
 
-void TFHighscore::BOKClick(QObject* /*Sender*/)
+void TFHighscore::BOKClick(tk::Button* /*Sender*/)
 {
     // The wait for the lock runs events, and so this handler again if OK is clicked meanwhile.
     if (Speichert_)
@@ -226,8 +225,9 @@ void TFHighscore::melden(HighscoreFehler fehler)
 {
     if (fehler == HighscoreFehler::Keiner)
         return;
-    tk::reportError(
-        this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
-                  .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(QString::fromLatin1(kHighscoreDatei))),
-                       highscoreFehlerText(fehler)));
+    shownErrors.forget(); // every failed save is said, also a second one for the same reason
+    tk::reportError(*this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
+                               .arg(QDir::toNativeSeparators(
+                                        QDir::current().absoluteFilePath(QString::fromLatin1(kHighscoreDatei))),
+                                    highscoreFehlerText(fehler)));
 }

@@ -13,7 +13,7 @@
 class TFHighscore : public tk::Window {
 public:
     // Builds the hidden window from its layout, then runs FormCreate.
-    explicit TFHighscore(QWidget* Owner);
+    explicit TFHighscore(tk::Window* Owner);
 
     // Default entries, then the file over them, then the labels.
     void FormCreate(QObject* Sender);
@@ -30,7 +30,7 @@ public:
     // file holds it then, so that what another game saved meanwhile stays; the fields and the button go and
     // the window shows that table. A failed save is shown in an error box, and the name field and OK stay
     // for another try. When the program ends during the wait, nothing is saved.
-    void BOKClick(QObject* Sender);
+    void BOKClick(tk::Button* Sender);
 
     // The row controls of rank 1 to 10.
     tk::Label& NameLabel(int Platz) const { return *zeile(Platz).name; }

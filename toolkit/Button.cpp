@@ -25,7 +25,7 @@ void Button::createWidget()
     button_->setVisible(visible_);
     QObject::connect(button_, &QPushButton::clicked, [this] {
         if (onClick)
-            guarded(&owner_.widgetParent(), onClick);
+            guarded(owner_.hostWindow(), onClick);
     });
 }
 

@@ -24,7 +24,6 @@ public:
     QString caption() const { return caption_; }
     // Runs the click event as a mouse click would, errors reported like any handler's.
     void click();
-    QPushButton& widget() const;
 
     // Makes the Qt push button if it is not there yet (see EditField::createWidget).
     void createWidget();
@@ -32,6 +31,9 @@ public:
     std::function<void()> onClick;
 
 private:
+    friend QPushButton& qtWidget(const Button& button);
+    QPushButton& widget() const;
+
     WidgetHost& owner_;
     QRect geometry_;
     QString caption_;

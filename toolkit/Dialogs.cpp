@@ -3,6 +3,7 @@
 #include "toolkit/Dialogs.h"
 
 #include "toolkit/Font.h"
+#include "toolkit/Modality.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -41,14 +42,14 @@ void showBox(QMessageBox::Icon icon, const QString& title, QWidget* parent, cons
 
 } // namespace
 
-void DialogHost::information(QWidget* parent, const QString& text)
+void DialogHost::information(Window& parent, const QString& text)
 {
-    showBox(QMessageBox::Information, QStringLiteral("Informationen"), parent, text);
+    showBox(QMessageBox::Information, QStringLiteral("Informationen"), &parent, text);
 }
 
-void DialogHost::error(QWidget* parent, const QString& text)
+void DialogHost::error(Window& parent, const QString& text)
 {
-    showBox(QMessageBox::Critical, QStringLiteral("Fehler"), parent, text);
+    showBox(QMessageBox::Critical, QStringLiteral("Fehler"), &parent, text);
 }
 
 void DialogHost::modal(Window& window)
@@ -65,28 +66,23 @@ DialogHost* setDialogHost(DialogHost* host)
     return previous;
 }
 
-void showInformation(QWidget* parent, const QString& text) { currentHost->information(parent, text); }
+void showInformation(Window& parent, const QString& text) { currentHost->information(parent, text); }
 
 void showModal(Window& window) { currentHost->modal(window); }
 
-void reportError(QWidget* parent, const QString& text)
+void reportError(Window& window, const QString& text)
 {
-    if (errorOpen)
-        return;
     // The texts a window has shown live with the window, so a new game window starts afresh.
-    if (auto* window = parent ? dynamic_cast<Window*>(parent->window()) : nullptr)
-        if (!window->shownErrors.note(text))
-            return;
+    if (errorOpen || !window.shownErrors.note(text))
+        return;
     errorOpen = true;
     try {
-        currentHost->error(parent, text);
+        currentHost->error(window, text);
     } catch (...) {
         errorOpen = false;
         throw;
     }
     errorOpen = false;
 }
-
-bool errorShowing() { return errorOpen; }
 
 } // namespace tk

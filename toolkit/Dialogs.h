@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace tk {
 
 class Window;
@@ -17,9 +15,9 @@ class DialogHost {
 public:
     virtual ~DialogHost() = default;
     // A modal information box: title "Informationen", the information symbol and one "OK" button.
-    virtual void information(QWidget* parent, const QString& text);
+    virtual void information(Window& parent, const QString& text);
     // A modal box with the text of an error raised in a handler.
-    virtual void error(QWidget* parent, const QString& text);
+    virtual void error(Window& parent, const QString& text);
     // Shows a window modally; returns when it has been closed.
     virtual void modal(Window& window);
     // The real boxes and modal windows also return when the main window is closed, and at once while the
@@ -29,8 +27,8 @@ public:
 // Installs a host (nullptr: the real boxes again); returns the previous one.
 DialogHost* setDialogHost(DialogHost* host);
 
-void showInformation(QWidget* parent, const QString& text);
+void showInformation(Window& parent, const QString& text);
 void showModal(Window& window);
-// reportError, errorShowing and guarded: toolkit/Guarded.h.
+// reportError and guarded: toolkit/Guarded.h.
 
 } // namespace tk

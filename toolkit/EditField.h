@@ -27,7 +27,6 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
     QRect geometry() const { return geometry_; }
-    QLineEdit& widget() const;
 
     // Makes the Qt line edit if it is not there yet. Its window makes all of its fields and buttons at once, in
     // creation order (their tab order), when it is first shown or one of them is first needed: a window that is
@@ -35,6 +34,9 @@ public:
     void createWidget();
 
 private:
+    friend QLineEdit& qtWidget(const EditField& field);
+    QLineEdit& widget() const;
+
     WidgetHost& owner_;
     QRect geometry_;
     FontSpec font_;

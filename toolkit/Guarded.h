@@ -8,9 +8,9 @@
 #include <exception>
 #include <vector>
 
-class QWidget;
-
 namespace tk {
+
+class Window;
 
 // The error texts a window has shown. Each is shown once, until the window forgets them: a broken picture
 // file stays broken, and the player was told.
@@ -30,20 +30,19 @@ private:
     std::vector<QString> texts_;
 };
 
-// Shows an error's text, unless an error box is already open (boxes never stack up) or the parent's
+// Shows an error's text over the window, unless an error box is already open (boxes never stack up) or the
 // window has shown the same text before (its ShownErrors).
-void reportError(QWidget* parent, const QString& text);
-bool errorShowing();
+void reportError(Window& window, const QString& text);
 
 // Runs an event handler; an error it raises ends it and is reported. False when it failed.
 template <class Handler>
-bool guarded(QWidget* parent, Handler&& handler)
+bool guarded(Window& window, Handler&& handler)
 {
     try {
         handler();
         return true;
     } catch (const std::exception& e) {
-        reportError(parent, QString::fromStdString(e.what()));
+        reportError(window, QString::fromStdString(e.what()));
         return false;
     }
 }

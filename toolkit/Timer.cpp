@@ -30,7 +30,7 @@ void Timer::fire()
 {
     // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
     if (onTimer)
-        guarded(&owner_, onTimer);
+        guarded(owner_, onTimer);
     owner_.tickDone();
 }
 

@@ -7,10 +7,14 @@ class QWidget;
 
 namespace tk {
 
+class Window;
+
 class WidgetHost {
 public:
     // The widget the controls' Qt widgets are children of.
     virtual QWidget& widgetParent() = 0;
+    // The window whose errors their handlers report.
+    virtual Window& hostWindow() = 0;
     // Makes the Qt widgets of all edit fields and buttons, in creation order, if not made yet.
     virtual void createWidgets() = 0;
 

@@ -4,6 +4,7 @@
 
 #include "facts/Keys.h"
 #include "toolkit/Guarded.h"
+#include "toolkit/Modality.h"
 #include "toolkit/Placement.h"
 
 #include <QCloseEvent>
@@ -202,7 +203,7 @@ bool programEnding() { return closedMain != nullptr; }
 
 // An owned window is a dialog: Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops
 // list no dialog in their taskbars.
-Window::Window(const WindowFrame& frame, QWidget* owner)
+Window::Window(const WindowFrame& frame, Window* owner)
     : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()),
       font_(frame.font),
       place_(frame.place),
@@ -357,7 +358,7 @@ void Window::paintEvent(QPaintEvent* event)
 void Window::keyDown(int key, ShiftState shift)
 {
     if (onKeyDown)
-        guarded(this, [&] { onKeyDown(key, shift); });
+        guarded(*this, [&] { onKeyDown(key, shift); });
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

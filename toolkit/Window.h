@@ -51,7 +51,7 @@ class Window : public QWidget, public Canvas, public WidgetHost {
 public:
     // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
     // desktop: transient for it, above it while shown, without a taskbar entry of its own.
-    Window(const WindowFrame& frame, QWidget* owner);
+    Window(const WindowFrame& frame, Window* owner);
     ~Window() override;
 
     // Creates the controls of a description, in its order, above those created before.
@@ -87,6 +87,7 @@ public:
     // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
     void createWidgets() override;
     QWidget& widgetParent() override { return *this; }
+    Window& hostWindow() override { return *this; }
 
     // Shows the window as the top modal one and runs events until it is closed (used by showModal).
     void runModal();
@@ -142,16 +143,6 @@ private:
 
 // The virtual key code of a Qt key, 0 for keys without one.
 int virtualKey(int qtKey);
-
-// Modality of the toolkit's own, not Qt's: Qt drops the desktop's close requests to windows beneath an
-// application-modal one, and closing the main window must end the program in every state. While a box or
-// modal window is open, key presses and mouse clicks to the windows beneath it are dropped, their closes
-// too (the main window's excepted), and activating one of them hands the activation back to the top one.
-//
-// Shows `window` as the top modal window and runs `loop` until it is quit; then hides it. Returns at once,
-// showing nothing, once the program is ending.
-// `shown` runs once the window is shown, before the loop.
-void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown = {});
 
 // Whether the main window (a window without owner) has been closed: every event loop is ending, the nested
 // ones of boxes and modal windows included. A handler whose box or modal window returned asks this before it

@@ -31,8 +31,8 @@ declare -A allowed=(
 # Files that may include Qt Gui or Widgets headers (which draw or make widgets): the toolkit is the only door
 # to them, the picture generator draws with QImage and QPainter, and main() starts the application.
 gui_allowed='^(toolkit/.*|picgen/.*|game/main\.cpp)$'
-# Waiting for its rework: the highscore window's OK button reached as a QPushButton (BOK->widget()).
-gui_known='^scores/UFHighscore\.cpp:<QPushButton>$'
+# The toolkit's own headers, which hand out Qt widgets: for the toolkit itself and the tests alone.
+toolkit_own='^toolkit/(WidgetAccess|Modality)\.h$'
 
 faults=0
 arrows=0
@@ -43,7 +43,10 @@ while read -r file; do
         [ -n "$target" ] || continue
         arrows=$((arrows + 1))
         [[ $target == */* ]] && to=${target%%/*} || to=$layer
-        if [ "$to" != "$layer" ] && [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+        if [ "$layer" != toolkit ] && [[ $target =~ $toolkit_own ]]; then
+            echo "$file: includes \"$target\": the toolkit's own, for the toolkit and the tests" >&2
+            faults=$((faults + 1))
+        elif [ "$to" != "$layer" ] && [[ " ${allowed[$layer]} " != *" $to "* ]]; then
             echo "$file: includes \"$target\": $layer may include only ${allowed[$layer]:-nothing} besides itself" >&2
             faults=$((faults + 1))
         fi
@@ -58,7 +61,6 @@ while read -r file; do
         */*) continue ;;
         *) [ -f "$qt_gui/$header" ] || [ -f "$qt_widgets/$header" ] || continue ;;
         esac
-        [[ "$file:<$header>" =~ $gui_known ]] && continue
         echo "$file: includes <$header>, a Qt Gui or Widgets header: only the toolkit draws and makes widgets" >&2
         faults=$((faults + 1))
     done < <({ grep -o '^#include <[^>]*>' "$file" || true; } | sed 's/^#include <\(.*\)>$/\1/')

@@ -10,9 +10,9 @@
 
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
+#include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "toolkit/Application.h"
-#include "random/Random.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <queue>
 
-void AnsweringHost::information(QWidget*, const QString& text)
+void AnsweringHost::information(tk::Window&, const QString& text)
 {
     informations.push_back(text);
     if (duringInformation)

@@ -22,8 +22,8 @@ class AnsweringHost : public tk::DialogHost {
 public:
     AnsweringHost() { tk::setDialogHost(this); }
     ~AnsweringHost() override { tk::setDialogHost(nullptr); }
-    void information(QWidget*, const QString& text) override;
-    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void information(tk::Window&, const QString& text) override;
+    void error(tk::Window&, const QString& text) override { errors.push_back(text); }
     void modal(tk::Window& window) override;
 
     std::vector<QString> informations;

@@ -9,6 +9,7 @@
 #include "Player.h"
 #include "support/Memory.h"
 #include "support/WorkDir.h"
+#include "toolkit/WidgetAccess.h"
 
 #include "movers/UOmaHarryMotion.h"
 #include "random/Random.h"
@@ -337,7 +338,7 @@ private:
         if (rank == 0)
             return;
         const QString name = kNamen[between(0, std::size(kNamen) - 1)];
-        QLineEdit& edit = table.NameEdit(rank).widget();
+        QLineEdit& edit = tk::qtWidget(table.NameEdit(rank));
         for (const QChar c : name) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(&edit, &press);

@@ -7,6 +7,7 @@
 #include "support/Highscores.h"
 #include "support/WorkDir.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,11 +105,11 @@ TEST_F(FHighscoreTest, LayoutPlacesControlsAsDrawn)
     for (int platz = 1; platz <= 10; ++platz)
         EXPECT_TRUE(h.NameEdit(platz).text().isEmpty());
 
-    EXPECT_EQ(h.BOK->widget().geometry(), QRect(136, 224, 75, 25));
+    EXPECT_EQ(tk::qtWidget(*h.BOK).geometry(), QRect(136, 224, 75, 25));
     EXPECT_EQ(h.BOK->caption(), "OK");
     EXPECT_FALSE(h.BOK->visible());
-    EXPECT_FALSE(h.BOK->widget().isDefault());
-    EXPECT_FALSE(h.BOK->widget().autoDefault());
+    EXPECT_FALSE(tk::qtWidget(*h.BOK).isDefault());
+    EXPECT_FALSE(tk::qtWidget(*h.BOK).autoDefault());
 }
 
 // Tab order: E1Name, E2Name, E5Name, E4Name, E3name, E6Name..E10Name, BOK.
@@ -116,9 +117,9 @@ TEST_F(FHighscoreTest, TabOrderFollowsTheLayout)
 {
     TFHighscore& h = open();
     const std::vector<QWidget*> expected = {
-        &h.E1Name->widget(), &h.E2Name->widget(),  &h.E5Name->widget(), &h.E4Name->widget(),
-        &h.E3name->widget(), &h.E6Name->widget(),  &h.E7Name->widget(), &h.E8Name->widget(),
-        &h.E9Name->widget(), &h.E10Name->widget(), &h.BOK->widget(),
+        &tk::qtWidget(*h.E1Name), &tk::qtWidget(*h.E2Name),  &tk::qtWidget(*h.E5Name), &tk::qtWidget(*h.E4Name),
+        &tk::qtWidget(*h.E3name), &tk::qtWidget(*h.E6Name),  &tk::qtWidget(*h.E7Name), &tk::qtWidget(*h.E8Name),
+        &tk::qtWidget(*h.E9Name), &tk::qtWidget(*h.E10Name), &tk::qtWidget(*h.BOK),
     };
     std::vector<QWidget*> chain;
     for (QWidget* w = h.nextInFocusChain(); w && w != &h; w = w->nextInFocusChain()) {
@@ -467,8 +468,8 @@ TEST_F(FHighscoreTest, ModalShowPutsTheFocusOnTheShownNameField)
     tk::showModal(h);
     tk::setDialogHost(nullptr);
     EXPECT_EQ(host.shows, 1);
-    EXPECT_EQ(host.windowFocus, &h.E5Name->widget());
-    EXPECT_EQ(host.focused, &h.E5Name->widget());
+    EXPECT_EQ(host.windowFocus, &tk::qtWidget(*h.E5Name));
+    EXPECT_EQ(host.focused, &tk::qtWidget(*h.E5Name));
     EXPECT_FALSE(h.isVisible()); // closed by its close box, the show returned
 }
 
@@ -523,7 +524,7 @@ TEST_F(FHighscoreTest, TheNameFieldTakesOnlyWhatTheFileCanStore)
     TFHighscore& h = open();
     h.show();
     h.Eintragen(4, 77);
-    QLineEdit& edit = h.E1Name->widget();
+    QLineEdit& edit = tk::qtWidget(*h.E1Name);
     const auto type = [&edit](const QString& text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QCoreApplication::sendEvent(&edit, &press);
@@ -561,7 +562,7 @@ TEST_F(FHighscoreTest, ReturnLeavesOkAloneAndTabThenSpacePressesIt)
     h.activateWindow();
     QApplication::setActiveWindow(&h);
     h.Eintragen(2, 30);
-    QLineEdit& edit = h.E1Name->widget();
+    QLineEdit& edit = tk::qtWidget(*h.E1Name);
     edit.setFocus();
     edit.setText(QStringLiteral("Anna"));
     const auto press = [](QWidget* to, Qt::Key key, const QString& text = {}) {
@@ -577,7 +578,7 @@ TEST_F(FHighscoreTest, ReturnLeavesOkAloneAndTabThenSpacePressesIt)
     EXPECT_FALSE(QFile::exists(kDatei));
 
     press(&edit, Qt::Key_Tab, QStringLiteral("\t"));
-    EXPECT_EQ(QApplication::focusWidget(), &h.BOK->widget());
+    EXPECT_EQ(QApplication::focusWidget(), &tk::qtWidget(*h.BOK));
     press(QApplication::focusWidget(), Qt::Key_Space, QStringLiteral(" "));
     EXPECT_FALSE(h.BOK->visible());
     expectRow(h, 1, "Anna", 2, 30);

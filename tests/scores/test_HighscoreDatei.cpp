@@ -303,7 +303,7 @@ TEST_F(HighscoreDateiTest, TheResultIsEnteredOnceThoughOkRunsTwice)
 {
     TFHighscore& h = open();
     play(h, 2, 40, QStringLiteral("Anna"));
-    h.BOKClick(&h.BOK->widget());
+    h.BOKClick(h.BOK);
     THighscoreTabelle erwartet = leer();
     erwartet[0] = {.Name = "Anna", .Level = 2, .Score = 40};
     EXPECT_EQ(gespeichert(), erwartet);

@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -51,7 +50,7 @@ inline QByteArray table(const std::vector<int>& scores, std::size_t filledTo = 0
 // Notes the error boxes instead of showing them (a real box would wait for a click).
 class RecordingHost : public tk::DialogHost {
 public:
-    void error(QWidget* /*parent*/, const QString& text) override { errors.push_back(text); }
+    void error(tk::Window&, const QString& text) override { errors.push_back(text); }
     std::vector<QString> errors;
 };
 
@@ -68,6 +67,6 @@ protected:
     }
 
     WorkDir work;
-    QWidget owner;
+    tk::Window owner{tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Spiel"), {}}, nullptr};
     std::vector<std::unique_ptr<TFHighscore>> windows;
 };

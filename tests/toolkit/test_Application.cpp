@@ -56,7 +56,7 @@ TEST(Application, ASignalDuringTheSetUpEndsTheProgramBeforeItsWindowOpens)
     safety.callOnTimeout([] { QCoreApplication::exit(1); });
     safety.start(3000);
     std::raise(SIGTERM);
-    tk::showInformation(nullptr, QStringLiteral("Hallo")); // a real box at start-up: the signal ends its loop
+    tk::showInformation(main.window, QStringLiteral("Hallo")); // a real box at start-up: the signal ends its loop
     EXPECT_EQ(a.app.run(main.window), 0);
     EXPECT_FALSE(main.window.isVisible());
 }

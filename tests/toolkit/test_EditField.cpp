@@ -1,6 +1,7 @@
 // Edit fields: a test of the characters the player may enter, held for typing, pasting and input methods alike.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -74,12 +75,12 @@ TEST(EditField, CharactersThatFailTheTestCannotBeEnteredInAnyWay)
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << way.name << " " << c.entered.toStdString());
             FieldWindow plain;
-            way.enter(plain.field().widget(), c.entered);
+            way.enter(tk::qtWidget(plain.field()), c.entered);
             EXPECT_EQ(plain.field().text(), c.entered);
 
             FieldWindow filtered;
             filtered.field().setAcceptedCharacters(latin1);
-            way.enter(filtered.field().widget(), c.entered);
+            way.enter(tk::qtWidget(filtered.field()), c.entered);
             EXPECT_EQ(filtered.field().text(), c.kept);
         }
     }
@@ -90,7 +91,7 @@ TEST(EditField, DroppingKeepsTheTextAroundAndTheCursorAfterWhatWasKept)
 {
     FieldWindow w;
     w.field().setAcceptedCharacters(latin1);
-    QLineEdit& edit = w.field().widget();
+    QLineEdit& edit = tk::qtWidget(w.field());
     type(edit, QStringLiteral("ab"));
     edit.setCursorPosition(1);
     paste(edit, QStringLiteral("\u0141x") + kEmoji + QStringLiteral("y"));
@@ -112,10 +113,10 @@ TEST(EditField, TheTestHoldsFromWhenItIsSetAndSetTextTakesTheTextAsItStands)
     field.setVisible(true);
     EXPECT_EQ(field.text(), QStringLiteral("\u0141"));
     field.setText(QString());
-    type(field.widget(), QStringLiteral("\u0141a"));
+    type(tk::qtWidget(field), QStringLiteral("\u0141a"));
     EXPECT_EQ(field.text(), QStringLiteral("a"));
 
     field.setAcceptedCharacters({}); // no test: everything again
-    type(field.widget(), QStringLiteral("\u0141"));
+    type(tk::qtWidget(field), QStringLiteral("\u0141"));
     EXPECT_EQ(field.text(), QStringLiteral("a\u0141"));
 }

@@ -14,7 +14,7 @@ namespace {
 struct CountingHost : tk::DialogHost {
     CountingHost() { tk::setDialogHost(this); }
     ~CountingHost() override { tk::setDialogHost(nullptr); }
-    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void error(tk::Window&, const QString& text) override { errors.push_back(text); }
     std::vector<QString> errors;
 };
 
@@ -128,9 +128,11 @@ TEST(Timer, TicksRunWhileAnErrorBoxIsOpenAndTheirErrorsOpenNoSecondBox)
     struct NestedHost : tk::DialogHost {
         tk::Timer* timer = nullptr;
         int boxes = 0;
-        void error(QWidget*, const QString&) override
+        void error(tk::Window&, const QString&) override
         {
             ++boxes;
+            if (!timer)
+                return;
             timer->fire();
             timer->fire();
         }
@@ -145,10 +147,13 @@ TEST(Timer, TicksRunWhileAnErrorBoxIsOpenAndTheirErrorsOpenNoSecondBox)
         throw tk::Error(QString::number(calls));
     };
     timer.fire();
-    tk::setDialogHost(nullptr);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(host.boxes, 1);
-    EXPECT_FALSE(tk::errorShowing());
+    host.timer = nullptr; // once the box is closed, the next error opens a box again
+    timer.onTimer = [] { throw tk::Error(QStringLiteral("danach")); };
+    timer.fire();
+    tk::setDialogHost(nullptr);
+    EXPECT_EQ(host.boxes, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/Frames.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,8 +25,8 @@ using tk::Kind;
 struct RecordingHost : tk::DialogHost {
     RecordingHost() { tk::setDialogHost(this); }
     ~RecordingHost() override { tk::setDialogHost(nullptr); }
-    void information(QWidget*, const QString& text) override { informations.push_back(text); }
-    void error(QWidget*, const QString& text) override { errors.push_back(text); }
+    void information(tk::Window&, const QString& text) override { informations.push_back(text); }
+    void error(tk::Window&, const QString& text) override { errors.push_back(text); }
     void modal(tk::Window&) override { ++modals; }
     std::vector<QString> informations, errors;
     int modals = 0;
@@ -137,7 +138,7 @@ TEST(Window, EditFieldsAndButtonsAreMadeWhenFirstNeededWithWhatWasSetBefore)
     EXPECT_EQ(edits[0]->geometry(), QRect(1, 2, 65, 21));
     EXPECT_FALSE(edits[0]->isHidden());
     EXPECT_EQ(t.window.findChildren<QPushButton*>().size(), 1) << "all of the window's widgets at once";
-    EXPECT_TRUE(t.window.find<tk::Button>("b").widget().isHidden());
+    EXPECT_TRUE(tk::qtWidget(t.window.find<tk::Button>("b")).isHidden());
 }
 
 TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
@@ -234,7 +235,8 @@ TEST(Window, AWindowThatForgetsItsShownErrorsReportsThemAgainOnce)
 TEST(Window, InformationBoxGoesThroughTheHost)
 {
     RecordingHost host;
-    tk::showInformation(nullptr, QStringLiteral("Hallo"));
+    TestWindow t{};
+    tk::showInformation(t.window, QStringLiteral("Hallo"));
     EXPECT_EQ(host.informations, (std::vector<QString>{QStringLiteral("Hallo")}));
 }
 
@@ -257,7 +259,8 @@ TEST(Window, TheInformationBoxSpeaksInTheGamesFont)
     };
     QTimer::singleShot(0, answerBox);
     QTimer::singleShot(3000, answerBox); // a box that stays must fail the test, not hang it
-    tk::showInformation(nullptr, QStringLiteral("Dieses Level ist geschafft"));
+    TestWindow t{};
+    tk::showInformation(t.window, QStringLiteral("Dieses Level ist geschafft"));
     ASSERT_TRUE(found);
     EXPECT_EQ(seen.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(seen.pixelSize(), tk::makeFont({}).pixelSize());
@@ -278,7 +281,7 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
         second.close();
     });
     tk::showModal(second);
-    EXPECT_EQ(focused, static_cast<QWidget*>(&second.find<tk::EditField>("shown").widget()));
+    EXPECT_EQ(focused, static_cast<QWidget*>(&tk::qtWidget(second.find<tk::EditField>("shown"))));
     EXPECT_FALSE(second.isVisible());
 }
 
@@ -317,8 +320,8 @@ struct Opener {
     std::function<void(tk::Window& main, tk::Window& second)> open;
 };
 const Opener kOpeners[] = {
-    {"information box", [](tk::Window& main, tk::Window&) { tk::showInformation(&main, QStringLiteral("Geschafft")); }},
-    {"error box", [](tk::Window& main, tk::Window&) { tk::reportError(&main, QStringLiteral("Bild fehlt")); }},
+    {"information box", [](tk::Window& main, tk::Window&) { tk::showInformation(main, QStringLiteral("Geschafft")); }},
+    {"error box", [](tk::Window& main, tk::Window&) { tk::reportError(main, QStringLiteral("Bild fehlt")); }},
     {"modal window", [](tk::Window&, tk::Window& second) { tk::showModal(second); }},
 };
 
@@ -372,7 +375,7 @@ TEST(Window, TheDesktopsCloseOfTheMainWindowEndsTheProgramWhileEachBoxOrModalWin
         EXPECT_EQ(openOver(main.window), nullptr); // the box or window is gone with its loop
         EXPECT_TRUE(tk::programEnding());
         // Once the program is ending, a box shown by a handler that goes on returns at once.
-        tk::showInformation(&main.window, QStringLiteral("Nicht mehr"));
+        tk::showInformation(main.window, QStringLiteral("Nicht mehr"));
         EXPECT_EQ(openOver(main.window), nullptr);
     }
     EXPECT_FALSE(tk::programEnding()); // the closed main windows are gone
