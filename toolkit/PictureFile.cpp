@@ -84,40 +84,52 @@ std::int64_t number(QByteArrayView bytes, qsizetype at, int size)
     return value;
 }
 
-// Whether the bytes hold every pixel the header promises: all rows of an uncompressed bitmap, and for a
-// run-length one a stream that reaches its end mark (or its last row) inside the file. The reader itself
-// would fill what is missing with black.
-bool complete(QByteArrayView bytes, const BitmapHeader& h)
+// Whether a run-length stream defines every pixel, row by row, before its end mark. Qt's reader leaves the
+// pixels a stream skips as the heap held them: those of a row ended short, of a jump (code 2) and of rows
+// after an early end. A run past the end of its row is no stream an encoder writes: refused as well.
+bool runsDefineEveryPixel(QByteArrayView bytes, const BitmapHeader& h)
 {
     const std::int64_t size = bytes.size();
-    if (h.compression == 0 || h.compression == 3) {
-        const std::int64_t rowBytes = (h.width * h.bitsPerPixel + 31) / 32 * 4;
-        return h.pixelsAt + rowBytes * h.height <= size;
-    }
     std::int64_t at = h.pixelsAt;
+    std::int64_t x = 0;
     std::int64_t rows = 0;
-    while (at + 1 < size) {
+    while (at <= size - 2) {
         const int count = static_cast<unsigned char>(bytes[at]);
         const int code = static_cast<unsigned char>(bytes[at + 1]);
         at += 2;
-        if (count > 0)
-            continue;    // a run of one colour
-        if (code == 0) { // end of a row
-            if (++rows >= h.height)
-                return true;
-        } else if (code == 1) { // end of the picture
-            return true;
-        } else if (code == 2) { // a jump right and down
-            if (at + 1 >= size)
+        if (count > 0) { // a run of one colour
+            x += count;
+            if (x > h.width)
                 return false;
-            rows += static_cast<unsigned char>(bytes[at + 1]);
-            at += 2;
+        } else if (code == 0) { // end of a row
+            if (x != h.width)
+                return false;
+            x = 0;
+            if (++rows == h.height)
+                return true;
+        } else if (code == 1) { // end of the picture: only after its last pixel
+            return rows == h.height - 1 && x == h.width;
+        } else if (code == 2) { // a jump right and down, over pixels it leaves undefined
+            return false;
         } else { // that many pixels as they stand, padded to a whole word
+            x += code;
+            if (x > h.width)
+                return false;
             const std::int64_t pixelBytes = h.compression == 1 ? code : (code + 1) / 2;
             at += (pixelBytes + 1) / 2 * 2;
         }
     }
-    return false;
+    return false; // the stream ends without its end mark
+}
+
+// Whether the bytes define every pixel the header promises: all rows of an uncompressed bitmap, and for a
+// run-length one a stream that defines each pixel inside the file.
+bool complete(QByteArrayView bytes, const BitmapHeader& h)
+{
+    if (h.compression == 1 || h.compression == 2)
+        return runsDefineEveryPixel(bytes, h);
+    const std::int64_t rowBytes = (h.width * h.bitsPerPixel + 31) / 32 * 4;
+    return rowBytes * h.height <= bytes.size() - h.pixelsAt;
 }
 
 // Decodes a whole bitmap file that is already in memory, with its size checked first.
@@ -235,7 +247,21 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     const bool knownDepth = b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
     const bool fits = h.compression == 0 || (h.compression == 1 && b == 8) || (h.compression == 2 && b == 4)
                       || (h.compression == 3 && (b == 16 || b == 32));
-    if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits || h.pixelsAt < 14 + headerSize)
+    if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits)
+        return std::nullopt;
+    // Qt's reader reads the colour masks and the palette, then moves on to the pixels but never back: tables
+    // that run into the pixels would shift them, and the last rows would be missing.
+    std::int64_t tablesEnd = 14 + headerSize;
+    if (h.compression == 3 && headerSize < 108)
+        tablesEnd += 12; // the masks follow a header that has no room for them
+    if (b <= 8) {
+        const std::int64_t used = h.os2 ? 0 : number(bytes, 46, 4);
+        const std::int64_t colours = used != 0 ? used : std::int64_t{1} << b;
+        if (colours > 256)
+            return std::nullopt;
+        tablesEnd += colours * (h.os2 ? 3 : 4);
+    }
+    if (h.pixelsAt < tablesEnd)
         return std::nullopt;
     return h;
 }
