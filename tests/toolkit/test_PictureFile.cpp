@@ -446,3 +446,62 @@ TEST(PictureFile, ManyFilesStillLoadAndForgettingLeavesTheSpritesAlone)
 }
 
 } // namespace
+
+namespace {
+
+// What the pictures count is what they hold: the file bytes kept, the picture as decoded, each drawn form
+// as it is made (the opaque form of a 32-bit picture is the picture itself), and nothing once no sprite
+// shows them and they are forgotten.
+TEST(PictureFile, ThePicturesCountWhatTheyHold)
+{
+    WorkDir dir(false);
+    tk::forgetPictures();
+    const std::int64_t before = tk::pictureMemory();
+    const QByteArray indexed = makeBitmap({.width = 64, .height = 32, .bits = 8});
+    const QByteArray plain = makeBitmap({.width = 64, .height = 32, .bits = 24});
+    write(QStringLiteral("palette.bmp"), indexed);
+    write(QStringLiteral("plain.bmp"), plain);
+    {
+        TestWindow t{{.kind = Kind::Sprite, .name = "keyed", .look = {.autoSize = true, .transparent = true}},
+                     {.kind = Kind::Sprite, .name = "opaque", .look = {.autoSize = true, .transparent = false}}};
+        constexpr std::int64_t form = 64 * 32 * 4;
+        t.sprite("keyed").loadPicture(QStringLiteral("palette.bmp"));
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + form);
+        t.sprite("opaque").loadPicture(QStringLiteral("palette.bmp"));
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form);
+        t.sprite("opaque").loadPicture(QStringLiteral("plain.bmp"));
+        t.sprite("keyed").loadPicture(QStringLiteral("plain.bmp"));
+        // palette.bmp is shown no more but kept for reuse
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form + plain.size() + 2 * form);
+        tk::forgetPictures();
+        EXPECT_EQ(tk::pictureMemory() - before, 2 * form); // what the sprites show
+    }
+    EXPECT_EQ(tk::pictureMemory(), before);
+}
+
+// All pictures together stay within their bound: a picture that does not fit beside those shown is too
+// large, and loads once a sprite shows something else.
+TEST(PictureFile, AllPicturesTogetherStayWithinTheirBound)
+{
+    WorkDir dir(false);
+    tk::forgetPictures();
+    const BitmapShape largest{.width = tk::kMaxPictureSide, .height = tk::kMaxPictureSide, .bits = 1};
+    TestWindow t{{.kind = Kind::Sprite, .name = "a", .look = {.autoSize = true, .transparent = true}},
+                 {.kind = Kind::Sprite, .name = "b", .look = {.autoSize = true, .transparent = true}},
+                 {.kind = Kind::Sprite, .name = "c", .look = {.autoSize = true, .transparent = true}}};
+    for (const char* name : {"a", "b", "c"})
+        write(QString::fromLatin1(name) + QStringLiteral(".bmp"), makeBitmap(largest));
+    t.sprite("a").loadPicture(QStringLiteral("a.bmp"));
+    t.sprite("b").loadPicture(QStringLiteral("b.bmp"));
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")),
+              "Die Bilddatei \u201Ec.bmp\u201C kann nicht geladen werden: sie ist zu groß.");
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    t.sprite("a").setPicture(filledPicture(5, 5, Qt::blue));
+    EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")), "");
+    EXPECT_EQ(t.sprite("c").width(), tk::kMaxPictureSide);
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    tk::forgetPictures();
+}
+
+} // namespace
