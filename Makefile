@@ -48,7 +48,8 @@ check-format: PACKAGES += clang-format
 check-format: deps
 	tools/check-format.sh
 
-# make fuzz: the highscore fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS; fails on any finding.
+# make fuzz: the highscore and the bitmap fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS each; fails
+# on any finding.
 .PHONY: fuzz
 FUZZ_SECONDS ?= 300
 fuzz: PACKAGES += clang-14 libclang-rt-14-dev llvm-14

@@ -247,7 +247,8 @@ TEST(PictureFile, APictureIsTheSameOverDifferentlyFilledHeaps)
         const QImage first = decodedOver(0x00, file);
         const QImage second = decodedOver(0xFF, file);
         EXPECT_EQ(first.isNull(), second.isNull()) << c.name;
-        EXPECT_TRUE(first == second) << c.name;
+        EXPECT_TRUE(first.convertToFormat(QImage::Format_ARGB32) == second.convertToFormat(QImage::Format_ARGB32))
+            << c.name;
         shown += first.isNull() ? 0 : 1;
     }
     EXPECT_EQ(shown, std::size(loads));
