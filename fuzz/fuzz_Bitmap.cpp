@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(tk::withinBounds(*header), "a picture beyond the bounds was decoded");
     require(first.width() == header->width && first.height() == header->height,
             "the picture is not of the size its header says");
-    // Compared in colours as they are drawn: QImage's own comparison of palette pictures looks up pixels
-    // beyond a short palette without a check, where Qt's conversions give them black.
+    // Compared in colours as they are drawn: QImage's own comparison called two palette pictures of the same
+    // indices and palette different where pixels index past a short palette.
     const QImage second = decodedOver(0xFF, bytes);
     require(first.convertToFormat(QImage::Format_ARGB32) == second.convertToFormat(QImage::Format_ARGB32),
             "the picture shows memory the reader never wrote");
