@@ -72,7 +72,8 @@ tidy: deps
 	    xargs -P $(TIDY_JOBS) -n 4 clang-tidy-14 -p build/test --quiet --warnings-as-errors='*'
 	@echo "tidy: no findings"
 
-# make fuzz: the highscore fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS; fails on any finding.
+# make fuzz: the highscore and the bitmap fuzzer (clang, libFuzzer, sanitizers) for FUZZ_SECONDS each; fails
+# on any finding.
 .PHONY: fuzz
 FUZZ_SECONDS ?= 300
 fuzz: PACKAGES += clang-14 libclang-rt-14-dev llvm-14

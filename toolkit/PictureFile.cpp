@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iterator>
 #include <list>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tk {
 
@@ -22,9 +25,6 @@ namespace {
 
 // Header, a full palette and some slack: a file longer than this beside a bounded picture is no picture of ours.
 constexpr std::int64_t kMaxFileBytes = kMaxPictureBytes + std::int64_t{64} * 1024;
-// The pictures kept for reuse: the game has twenty files; a few more do no harm.
-constexpr std::size_t kKeptPictures = 32;
-constexpr std::int64_t kKeptBytes = std::int64_t{64} * 1024 * 1024;
 
 // Why a picture file cannot be loaded, in the words of the error box.
 enum class Why {
@@ -92,44 +92,137 @@ std::int64_t number(QByteArrayView bytes, qsizetype at, int size)
     return value;
 }
 
-// Whether the bytes hold every pixel the header promises: all rows of an uncompressed bitmap, and for a
-// run-length one a stream that reaches its end mark (or its last row) inside the file. The reader itself
-// would fill what is missing with black.
-bool complete(QByteArrayView bytes, const BitmapHeader& h)
+// Whether a run-length stream defines every pixel, row by row, before its end mark. Qt's reader leaves the
+// pixels a stream skips as the heap held them: those of a row ended short, of a jump (code 2) and of rows
+// after an early end. A run past the end of its row is no stream an encoder writes: refused as well.
+bool runsDefineEveryPixel(QByteArrayView bytes, const BitmapHeader& h)
 {
     const std::int64_t size = bytes.size();
-    if (h.compression == 0 || h.compression == 3) {
-        const std::int64_t rowBytes = (h.width * h.bitsPerPixel + 31) / 32 * 4;
-        return h.pixelsAt + rowBytes * h.height <= size;
-    }
     std::int64_t at = h.pixelsAt;
+    std::int64_t x = 0;
     std::int64_t rows = 0;
-    while (at + 1 < size) {
+    while (at <= size - 2) {
         const int count = static_cast<unsigned char>(bytes[at]);
         const int code = static_cast<unsigned char>(bytes[at + 1]);
         at += 2;
-        if (count > 0)
-            continue;    // a run of one colour
-        if (code == 0) { // end of a row
-            if (++rows >= h.height)
-                return true;
-        } else if (code == 1) { // end of the picture
-            return true;
-        } else if (code == 2) { // a jump right and down
-            if (at + 1 >= size)
+        if (count > 0) { // a run of one colour
+            x += count;
+            if (x > h.width)
                 return false;
-            rows += static_cast<unsigned char>(bytes[at + 1]);
-            at += 2;
+        } else if (code == 0) { // end of a row
+            if (x != h.width)
+                return false;
+            x = 0;
+            if (++rows == h.height)
+                return true;
+        } else if (code == 1) { // end of the picture: only after its last pixel
+            return rows == h.height - 1 && x == h.width;
+        } else if (code == 2) { // a jump right and down, over pixels it leaves undefined
+            return false;
         } else { // that many pixels as they stand, padded to a whole word
+            x += code;
+            if (x > h.width)
+                return false;
             const std::int64_t pixelBytes = h.compression == 1 ? code : (code + 1) / 2;
             at += (pixelBytes + 1) / 2 * 2;
         }
     }
-    return false;
+    return false; // the stream ends without its end mark
 }
 
-// Decodes a whole bitmap file that is already in memory, with its size checked first.
-QImage decode(const QString& path, const QByteArray& bytes)
+// Whether the bytes define every pixel the header promises: all rows of an uncompressed bitmap, and for a
+// run-length one a stream that defines each pixel inside the file.
+bool complete(QByteArrayView bytes, const BitmapHeader& h)
+{
+    if (h.compression == 1 || h.compression == 2)
+        return runsDefineEveryPixel(bytes, h);
+    const std::int64_t rowBytes = (h.width * h.bitsPerPixel + 31) / 32 * 4;
+    return rowBytes * h.height <= bytes.size() - h.pixelsAt;
+}
+
+// The bytes of every picture alive (LoadedPicture::cost) and of the file bytes kept to compare.
+std::int64_t& held()
+{
+    static std::int64_t bytes = 0;
+    return bytes;
+}
+
+// One file as it was last decoded: the bytes alone decide whether it has changed.
+struct Kept {
+    QString path;
+    QByteArray bytes;
+    std::shared_ptr<const LoadedPicture> picture;
+};
+
+// The pictures kept for reuse, most recently used first; each holds its bytes against kPictureMemory.
+class Cache {
+public:
+    ~Cache() { clear(); }
+
+    std::list<Kept>::iterator find(const QString& path)
+    {
+        return std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.path == path; });
+    }
+    std::list<Kept>::iterator end() { return kept_.end(); }
+    const Kept& use(std::list<Kept>::iterator it)
+    {
+        kept_.splice(kept_.begin(), kept_, it);
+        return kept_.front();
+    }
+    void drop(std::list<Kept>::iterator it)
+    {
+        held() -= it->bytes.size();
+        kept_.erase(it);
+    }
+    void keep(Kept entry)
+    {
+        held() += entry.bytes.size();
+        kept_.push_front(std::move(entry));
+    }
+    void clear()
+    {
+        while (!kept_.empty())
+            drop(kept_.begin());
+    }
+    // Drops kept pictures, least recently used first and those no sprite shows before the others, until
+    // `bytes` more fit into kPictureMemory. False when they cannot.
+    bool makeRoom(std::int64_t bytes)
+    {
+        for (const bool shownToo : {false, true}) {
+            auto it = kept_.end();
+            while (it != kept_.begin() && held() + bytes > kPictureMemory) {
+                const auto entry = std::prev(it);
+                if (shownToo || entry->picture.use_count() == 1)
+                    drop(entry); // frees the picture too where nothing else shows it
+                else
+                    it = entry;
+            }
+        }
+        return held() + bytes <= kPictureMemory;
+    }
+
+private:
+    std::list<Kept> kept_;
+};
+
+Cache& cache()
+{
+    static Cache pictures;
+    return pictures;
+}
+
+// What the picture of the header will count against kPictureMemory as Qt's reader decodes it (1 bit per
+// pixel, 8 for 4 and 8 bits, else 32, each line padded to 32 bits), with the drawn form: a 32-bit copy,
+// except the opaque form of a 32-bit picture without alpha, which shares its pixels.
+std::int64_t expectedCost(const BitmapHeader& h, std::optional<Drawn> drawn)
+{
+    const int bits = h.bitsPerPixel == 1 ? 1 : h.bitsPerPixel <= 8 ? 8 : 32;
+    const std::int64_t form =
+        drawn == Drawn::Keyed || (drawn == Drawn::Opaque && bits < 32) ? 4 * h.width * h.height : 0;
+    return (h.width * bits + 31) / 32 * 4 * h.height + form;
+}
+
+QImage decode(const QString& path, const QByteArray& bytes, std::optional<Drawn> drawn)
 {
     const std::optional<BitmapHeader> header = readBitmapHeader(bytes);
     if (!header)
@@ -138,8 +231,8 @@ QImage decode(const QString& path, const QByteArray& bytes)
         refuse(path, Why::TooLarge);
     if (!complete(bytes, *header))
         refuse(path, Why::NoBitmap);
-    static const bool limited = (limitPictureAllocations(), true); // also where no tk::Application was made
-    (void)limited;
+    if (!cache().makeRoom(expectedCost(*header, drawn)))
+        refuse(path, Why::TooLarge);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -153,43 +246,16 @@ QImage decode(const QString& path, const QByteArray& bytes)
     return picture;
 }
 
-// One file as it was when it was read: a changed file differs in one of these, or in its bytes.
-struct Kept {
-    QString path;
-    dev_t device;
-    ino_t inode;
-    std::int64_t size;
-    timespec modified;
-    timespec changed;
-    QByteArray bytes;
-    std::shared_ptr<const LoadedPicture> picture;
-
-    bool sameFile(const struct stat& s) const
-    {
-        return device == s.st_dev && inode == s.st_ino && size == s.st_size && modified.tv_sec == s.st_mtim.tv_sec
-               && modified.tv_nsec == s.st_mtim.tv_nsec && changed.tv_sec == s.st_ctim.tv_sec
-               && changed.tv_nsec == s.st_ctim.tv_nsec;
-    }
-    std::int64_t cost() const { return bytes.size() + 3 * picture->picture().sizeInBytes(); }
-};
-
-std::list<Kept>& kept() // most recently used first
+// The picture with its drawn form made, both counted against kPictureMemory; too large when they do not
+// fit beside the pictures shown.
+std::shared_ptr<const LoadedPicture> counted(const QString& path, std::shared_ptr<const LoadedPicture> picture,
+                                             std::optional<Drawn> drawn)
 {
-    static std::list<Kept> pictures;
-    return pictures;
-}
-
-void keep(Kept entry)
-{
-    std::list<Kept>& all = kept();
-    all.push_front(std::move(entry));
-    std::int64_t total = 0;
-    for (const Kept& k : all)
-        total += k.cost();
-    while (all.size() > 1 && (all.size() > kKeptPictures || total > kKeptBytes)) {
-        total -= all.back().cost();
-        all.pop_back();
-    }
+    if (!cache().makeRoom(drawn ? picture->costOfMaking(*drawn) : 0))
+        refuse(path, Why::TooLarge);
+    if (drawn)
+        picture->drawn(*drawn);
+    return picture;
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -202,12 +268,12 @@ struct Descriptor {
     }
 };
 
-std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path)
+std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path, std::optional<Drawn> drawn)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         refuse(path, Why::Missing);
-    return std::make_shared<const LoadedPicture>(decode(path, file.readAll()));
+    return counted(path, std::make_shared<const LoadedPicture>(decode(path, file.readAll(), drawn)), drawn);
 }
 
 } // namespace
@@ -243,7 +309,21 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     const bool knownDepth = b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
     const bool fits = h.compression == 0 || (h.compression == 1 && b == 8) || (h.compression == 2 && b == 4)
                       || (h.compression == 3 && (b == 16 || b == 32));
-    if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits || h.pixelsAt < 14 + headerSize)
+    if (h.width <= 0 || h.height <= 0 || !knownDepth || !fits)
+        return std::nullopt;
+    // Qt's reader reads the colour masks and the palette, then moves on to the pixels but never back: tables
+    // that run into the pixels would shift them, and the last rows would be missing.
+    std::int64_t tablesEnd = 14 + headerSize;
+    if (h.compression == 3 && headerSize < 108)
+        tablesEnd += 12; // the masks follow a header that has no room for them
+    if (b <= 8) {
+        const std::int64_t used = h.os2 ? 0 : number(bytes, 46, 4);
+        const std::int64_t colours = used != 0 ? used : std::int64_t{1} << b;
+        if (colours > 256)
+            return std::nullopt;
+        tablesEnd += colours * (h.os2 ? 3 : 4);
+    }
+    if (h.pixelsAt < tablesEnd)
         return std::nullopt;
     return h;
 }
@@ -255,21 +335,44 @@ void limitPictureAllocations()
 
 bool withinBounds(const BitmapHeader& header)
 {
-    return header.width <= kMaxPictureSide && header.height <= kMaxPictureSide
-           && header.width * header.height * 4 <= kMaxPictureBytes;
+    return header.width <= kMaxPictureSide && header.height <= kMaxPictureSide;
+}
+
+QImage decodeBitmap(const QString& path, const QByteArray& bytes) { return decode(path, bytes, std::nullopt); }
+
+LoadedPicture::LoadedPicture(QImage picture) : picture_(std::move(picture)), cost_(picture_.sizeInBytes())
+{
+    held() += cost_;
+}
+
+LoadedPicture::~LoadedPicture() { held() -= cost_; }
+
+std::int64_t LoadedPicture::costOfMaking(Drawn how) const
+{
+    const bool made = !(how == Drawn::Keyed ? keyed_ : opaque_).isNull();
+    const bool shares = how == Drawn::Opaque && picture_.format() == QImage::Format_RGB32;
+    return made || shares || picture_.isNull() ? 0 : std::int64_t{4} * picture_.width() * picture_.height();
 }
 
 const QImage& LoadedPicture::opaque() const
 {
-    if (opaque_.isNull() && !picture_.isNull())
+    if (opaque_.isNull() && !picture_.isNull()) {
+        const std::int64_t more = costOfMaking(Drawn::Opaque);
         opaque_ = picture_.convertToFormat(QImage::Format_RGB32);
+        cost_ += more;
+        held() += more;
+    }
     return opaque_;
 }
 
 const QImage& LoadedPicture::keyed() const
 {
-    if (keyed_.isNull() && !picture_.isNull())
+    if (keyed_.isNull() && !picture_.isNull()) {
+        const std::int64_t more = costOfMaking(Drawn::Keyed);
         keyed_ = keyedOut(picture_);
+        cost_ += more;
+        held() += more;
+    }
     return keyed_;
 }
 
@@ -283,13 +386,13 @@ QImage keyedOut(const QImage& picture)
             if ((line[x] | 0xFF000000u) == key)
                 line[x] = 0;
     }
-    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return std::move(out).convertToFormat(QImage::Format_ARGB32_Premultiplied); // in place
 }
 
-std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path)
+std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::optional<Drawn> drawn)
 {
     if (path.startsWith(QLatin1String(":/")))
-        return loadEmbedded(path);
+        return loadEmbedded(path, drawn);
 
     const QByteArray name = QFile::encodeName(path);
     struct stat s {};
@@ -322,19 +425,16 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path)
     }
     bytes.truncate(got);
 
-    std::list<Kept>& all = kept();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it->path != path)
-            continue;
-        if (it->sameFile(s) && it->bytes == bytes) {
-            all.splice(all.begin(), all, it);
-            return all.front().picture;
-        }
-        all.erase(it); // the file has changed: read anew
-        break;
+    Cache& kept = cache();
+    if (const auto it = kept.find(path); it != kept.end()) {
+        if (it->bytes == bytes)
+            return counted(path, kept.use(it).picture, drawn);
+        kept.drop(it); // the file has changed: decoded anew
     }
-    auto picture = std::make_shared<const LoadedPicture>(decode(path, bytes));
-    keep({path, s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim, std::move(bytes), picture});
+    auto picture = counted(path, std::make_shared<const LoadedPicture>(decode(path, bytes, drawn)), drawn);
+    // Kept for reuse where its bytes fit too; else shown all the same, and decoded anew when needed again.
+    if (kept.makeRoom(bytes.size()))
+        kept.keep({path, std::move(bytes), picture});
     return picture;
 }
 
@@ -347,6 +447,8 @@ QImage readBitmap(const QString& path)
     }
 }
 
-void forgetPictures() { kept().clear(); }
+void forgetPictures() { cache().clear(); }
+
+std::int64_t pictureMemory() { return held(); }
 
 } // namespace tk

@@ -13,12 +13,15 @@ Sprite::Sprite(Canvas& owner, QRect geometry, bool visible, SpriteLook look)
 
 void Sprite::loadPicture(const QString& path)
 {
-    const std::shared_ptr<const LoadedPicture> loaded = loadBitmapFile(QDir::fromNativeSeparators(path));
-    takePicture(loaded->picture(), look_.transparent ? loaded->keyed() : loaded->opaque());
+    const Drawn how = look_.transparent ? Drawn::Keyed : Drawn::Opaque;
+    std::shared_ptr<const LoadedPicture> loaded = loadBitmapFile(QDir::fromNativeSeparators(path), how);
+    takePicture(loaded->picture(), loaded->drawn(how));
+    loaded_ = std::move(loaded);
 }
 
 void Sprite::setPicture(const QImage& picture)
 {
+    loaded_.reset();
     if (picture.isNull())
         takePicture(picture, QImage());
     else

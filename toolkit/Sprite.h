@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tk {
@@ -45,6 +46,8 @@ private:
     SpriteLook look_;
     QImage picture_; // as loaded
     QImage shown_;   // prepared for drawing: the key colour made transparent where that is on
+    // The file's picture that picture_ and shown_ share: it counts their memory while the sprite shows them.
+    std::shared_ptr<const LoadedPicture> loaded_;
     mutable std::optional<PixelMap> pixels_;
 };
 

@@ -181,3 +181,64 @@ QByteArray makeBomb(const BitmapShape& shape)
         data = QByteArray(1024, '\x55');
     return head(shape, data.size()) + data;
 }
+
+QByteArray makeBitmapWith(const BitmapShape& shape, const QByteArray& pixels)
+{
+    return head(shape, pixels.size()) + pixels;
+}
+
+namespace {
+
+// The whole file of the shape with its pixel offset moved back into the tables before the pixels, and as
+// many bytes cut from its end: every row the offset promises is there, counted from the offset.
+QByteArray overlapped(const BitmapShape& shape, int back)
+{
+    QByteArray bytes = makeBitmap(shape);
+    const auto at =
+        static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8);
+    QByteArray offset;
+    put(offset, at - static_cast<std::uint32_t>(back), 4);
+    bytes.replace(10, 4, offset);
+    bytes.chop(back);
+    return bytes;
+}
+
+QByteArray codes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (const int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+} // namespace
+
+std::vector<HoledBitmap> makeHoledBitmaps()
+{
+    const BitmapShape rle8{.width = 6, .height = 3, .bits = 8, .packing = Packing::Rle8};
+    const BitmapShape rle4{.width = 6, .height = 3, .bits = 4, .packing = Packing::Rle4};
+    const QByteArray row8 = codes({6, 5, 0, 0}); // six pixels of colour 5, end of the row
+    const QByteArray row4 = codes({6, 0x35, 0, 0});
+    const QByteArray end = codes({0, 1});
+    return {
+        {"rle8_ends_after_one_row", makeBitmapWith(rle8, row8 + end)},
+        {"rle8_ends_in_mid_row", makeBitmapWith(rle8, row8 + row8 + codes({3, 5}) + end)},
+        {"rle8_only_the_end", makeBitmapWith(rle8, end)},
+        {"rle8_rows_of_nothing", makeBitmapWith(rle8, codes({0, 0, 0, 0, 0, 0}) + end)},
+        {"rle8_short_row", makeBitmapWith(rle8, row8 + codes({3, 5, 0, 0}) + row8 + end)},
+        {"rle8_jump_right", makeBitmapWith(rle8, codes({2, 5, 0, 2, 2, 0, 2, 5, 0, 0}) + row8 + row8 + end)},
+        {"rle8_jump_down", makeBitmapWith(rle8, row8 + codes({0, 2, 0, 1}) + row8 + end)},
+        {"rle8_jump_down_to_the_end", makeBitmapWith(rle8, codes({0, 2, 0, 3}) + end)},
+        {"rle8_absolute_short_row", makeBitmapWith(rle8, codes({0, 3, 1, 2, 3, 0, 0, 0}) + row8 + row8 + end)},
+        {"rle8_run_past_its_row", makeBitmapWith(rle8, codes({9, 5, 0, 0}) + row8 + end)},
+        {"rle4_ends_after_one_row", makeBitmapWith(rle4, row4 + end)},
+        {"rle4_short_row", makeBitmapWith(rle4, row4 + codes({5, 0x35, 0, 0}) + row4 + end)},
+        {"rle4_jump_right", makeBitmapWith(rle4, codes({2, 0x35, 0, 2, 2, 0, 2, 0x35, 0, 0}) + row4 + row4 + end)},
+        {"rle4_absolute_short_row", makeBitmapWith(rle4, codes({0, 3, 0x12, 0x30, 0, 0}) + row4 + row4 + end)},
+        {"rle8_largest_in_1kb", makeBomb({.width = 2048, .height = 2048, .bits = 8, .packing = Packing::Rle8})},
+        {"palette8_into_pixels", overlapped({.width = 6, .height = 3, .bits = 8}, 16)},
+        {"palette1_into_pixels", overlapped({.width = 40, .height = 3, .bits = 1}, 4)},
+        {"palette_os2_into_pixels", overlapped({.width = 6, .height = 3, .bits = 8, .headerSize = 12}, 12)},
+        {"masks16_into_pixels", overlapped({.width = 6, .height = 3, .bits = 16, .packing = Packing::BitFields}, 12)},
+    };
+}

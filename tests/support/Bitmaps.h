@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRgb>
+#include <vector>
 
 enum class Packing { None, Rle8, Rle4, BitFields };
 
@@ -24,3 +25,16 @@ QRgb expectedColour(const BitmapShape& shape, int x, int y);
 // A header that promises the shape's size, followed by a few bytes of pixel data only: RLE streams that end
 // at once, or a handful of uncompressed rows.
 QByteArray makeBomb(const BitmapShape& shape);
+
+// The headers and palette of the shape followed by these pixel bytes as they stand: a run-length stream or
+// rows laid out by the caller.
+QByteArray makeBitmapWith(const BitmapShape& shape, const QByteArray& pixels);
+
+struct HoledBitmap {
+    const char* name;
+    QByteArray bytes;
+};
+// Files that hold every byte their header promises yet leave pixels undefined: run-length streams that end
+// early, jump over pixels or leave a row short, and palettes or colour masks that run into the pixels (the
+// pixels then start after the offset the header gives, and the last rows are missing).
+std::vector<HoledBitmap> makeHoledBitmaps();

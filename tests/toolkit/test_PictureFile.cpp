@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <cstdlib>
 #include <exception>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
@@ -156,6 +158,100 @@ TEST(PictureFile, BombsOtherFormatsAndCutFilesAreRefusedWithTheirMessage)
         EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(t.sprite("s").width(), 5) << c.name;
     }
+}
+
+// Every byte the header promises is there, yet the file leaves pixels undefined: refused, before Qt's reader
+// leaves those pixels as the heap held them.
+TEST(PictureFile, BitmapsThatLeavePixelsUndefinedAreRefused)
+{
+    WorkDir dir(false);
+    TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
+    t.sprite("s").setPicture(filledPicture(5, 5, Qt::blue));
+    for (const HoledBitmap& c : makeHoledBitmaps()) {
+        const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
+        write(file, c.bytes);
+        EXPECT_EQ(loadError(t.sprite("s"), file),
+                  "Die Bilddatei \u201E" + file.toStdString()
+                      + "\u201C kann nicht geladen werden: sie ist keine lesbare Bitmap.");
+        EXPECT_EQ(t.sprite("s").width(), 5) << c.name;
+    }
+}
+
+// While it lives, glibc fills every block it hands out with the complement of the byte (M_PERTURB).
+struct FilledHeap {
+    explicit FilledHeap(int byte) { mallopt(M_PERTURB, byte); }
+    ~FilledHeap() { mallopt(M_PERTURB, 0); }
+    FilledHeap(const FilledHeap&) = delete;
+    FilledHeap& operator=(const FilledHeap&) = delete;
+};
+
+// Whether the heap fills so: only with glibc's per-thread cache of small blocks off, which hands them out as
+// they were freed.
+bool heapFills()
+{
+    const FilledHeap heap(0x3C);
+    auto* block = static_cast<volatile unsigned char*>(std::malloc(64));
+    const bool filled = block[0] == 0xC3 && block[63] == 0xC3;
+    std::free(const_cast<unsigned char*>(block));
+    return filled;
+}
+
+// The file decoded afresh over a heap filled with the byte; null when it is refused.
+QImage decodedOver(int byte, const QString& file)
+{
+    tk::forgetPictures();
+    QImage picture;
+    {
+        const FilledHeap heap(byte);
+        picture = tk::readBitmap(file);
+    }
+    tk::forgetPictures();
+    return picture;
+}
+
+// A picture depends on the file alone: decoded twice over heaps filled differently it is the same, or refused
+// both times. The files of every kind that loads, and those that leave pixels undefined.
+TEST(PictureFile, APictureIsTheSameOverDifferentlyFilledHeaps)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator does not fill the heap";
+#endif
+    if (childRole().isEmpty()) {
+        const ChildRun run =
+            runThisTestInChild(QStringLiteral("filled-heap"),
+                               {QStringLiteral("env"), QStringLiteral("GLIBC_TUNABLES=glibc.malloc.tcache_count=0")});
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+        return;
+    }
+    ASSERT_TRUE(heapFills());
+    WorkDir dir(false);
+    std::vector<HoledBitmap> files = makeHoledBitmaps();
+    const Shown loads[] = {
+        {"1bit", {.width = 40, .bits = 1}},
+        {"4bit", {.bits = 4}},
+        {"8bit", {.bits = 8}},
+        {"16bit", {.bits = 16}},
+        {"24bit", {.bits = 24}},
+        {"32bit", {.bits = 32}},
+        {"rle4", {.width = 7, .bits = 4, .packing = Packing::Rle4}},
+        {"rle8", {.bits = 8, .packing = Packing::Rle8}},
+        {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
+        {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
+    };
+    for (const Shown& c : loads)
+        files.push_back({c.name, makeBitmap(c.shape)});
+    int shown = 0;
+    for (const HoledBitmap& c : files) {
+        const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
+        write(file, c.bytes);
+        const QImage first = decodedOver(0x00, file);
+        const QImage second = decodedOver(0xFF, file);
+        EXPECT_EQ(first.isNull(), second.isNull()) << c.name;
+        EXPECT_TRUE(first.convertToFormat(QImage::Format_ARGB32) == second.convertToFormat(QImage::Format_ARGB32))
+            << c.name;
+        shown += first.isNull() ? 0 : 1;
+    }
+    EXPECT_EQ(shown, std::size(loads));
 }
 
 // One test per kind of message, each naming the file; the first word of the box stays the same.
@@ -378,6 +474,65 @@ TEST(PictureFile, ManyFilesStillLoadAndForgettingLeavesTheSpritesAlone)
     EXPECT_EQ(t.sprite("b").picture().size(), QSize(1, 2));
     EXPECT_EQ(t.render().pixel(0, 0) | 0xFF000000u,
               expectedColour({.width = 1, .height = 2, .bits = 24}, 0, 0) | 0xFF000000u);
+}
+
+} // namespace
+
+namespace {
+
+// What the pictures count is what they hold: the file bytes kept, the picture as decoded, each drawn form
+// as it is made (the opaque form of a 32-bit picture is the picture itself), and nothing once no sprite
+// shows them and they are forgotten.
+TEST(PictureFile, ThePicturesCountWhatTheyHold)
+{
+    WorkDir dir(false);
+    tk::forgetPictures();
+    const std::int64_t before = tk::pictureMemory();
+    const QByteArray indexed = makeBitmap({.width = 64, .height = 32, .bits = 8});
+    const QByteArray plain = makeBitmap({.width = 64, .height = 32, .bits = 24});
+    write(QStringLiteral("palette.bmp"), indexed);
+    write(QStringLiteral("plain.bmp"), plain);
+    {
+        TestWindow t{{.kind = Kind::Sprite, .name = "keyed", .look = {.autoSize = true, .transparent = true}},
+                     {.kind = Kind::Sprite, .name = "opaque", .look = {.autoSize = true, .transparent = false}}};
+        constexpr std::int64_t form = 64 * 32 * 4;
+        t.sprite("keyed").loadPicture(QStringLiteral("palette.bmp"));
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + form);
+        t.sprite("opaque").loadPicture(QStringLiteral("palette.bmp"));
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form);
+        t.sprite("opaque").loadPicture(QStringLiteral("plain.bmp"));
+        t.sprite("keyed").loadPicture(QStringLiteral("plain.bmp"));
+        // palette.bmp is shown no more but kept for reuse
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form + plain.size() + 2 * form);
+        tk::forgetPictures();
+        EXPECT_EQ(tk::pictureMemory() - before, 2 * form); // what the sprites show
+    }
+    EXPECT_EQ(tk::pictureMemory(), before);
+}
+
+// All pictures together stay within their bound: a picture that does not fit beside those shown is too
+// large, and loads once a sprite shows something else.
+TEST(PictureFile, AllPicturesTogetherStayWithinTheirBound)
+{
+    WorkDir dir(false);
+    tk::forgetPictures();
+    const BitmapShape largest{.width = tk::kMaxPictureSide, .height = tk::kMaxPictureSide, .bits = 1};
+    TestWindow t{{.kind = Kind::Sprite, .name = "a", .look = {.autoSize = true, .transparent = true}},
+                 {.kind = Kind::Sprite, .name = "b", .look = {.autoSize = true, .transparent = true}},
+                 {.kind = Kind::Sprite, .name = "c", .look = {.autoSize = true, .transparent = true}}};
+    for (const char* name : {"a", "b", "c"})
+        write(QString::fromLatin1(name) + QStringLiteral(".bmp"), makeBitmap(largest));
+    t.sprite("a").loadPicture(QStringLiteral("a.bmp"));
+    t.sprite("b").loadPicture(QStringLiteral("b.bmp"));
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")),
+              "Die Bilddatei \u201Ec.bmp\u201C kann nicht geladen werden: sie ist zu groß.");
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    t.sprite("a").setPicture(filledPicture(5, 5, Qt::blue));
+    EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")), "");
+    EXPECT_EQ(t.sprite("c").width(), tk::kMaxPictureSide);
+    EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
+    tk::forgetPictures();
 }
 
 } // namespace
