@@ -13,7 +13,7 @@
 #include "game/ULevel.h"
 #include "toolkit/Application.h"
 #include "toolkit/PictureFile.h"
-#include "toolkit/Random.h"
+#include "random/Random.h"
 
 #include <QDir>
 #include <QFile>
