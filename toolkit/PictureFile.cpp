@@ -3,6 +3,7 @@
 #include "toolkit/PictureFile.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/PosixFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -258,16 +259,6 @@ std::shared_ptr<const LoadedPicture> counted(const QString& path, std::shared_pt
     return picture;
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path, std::optional<Drawn> drawn)
 {
     QFile file(path);
@@ -403,26 +394,17 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
     // Only a plain file: a pipe or a device of that name would block the game or never end.
     if (!S_ISREG(s.st_mode))
         refuse(path, Why::NotPlain);
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    if (file.fd < 0)
-        refuse(path, fromErrno(errno));
-    if (::fstat(file.fd, &s) != 0 || !S_ISREG(s.st_mode)) // replaced since the look above
-        refuse(path, Why::NotPlain);
+    // Checked again on the descriptor: the name may have been replaced since the look above.
+    const FileDescriptor file = openRegular(name.constData(), O_RDONLY, Links::Follow, &s);
+    if (!file.valid())
+        refuse(path, errno == EISDIR || errno == EINVAL ? Why::NotPlain : fromErrno(errno));
     if (s.st_size > kMaxFileBytes)
         refuse(path, Why::TooLarge);
 
     QByteArray bytes(static_cast<qsizetype>(s.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            refuse(path, Why::Unreadable);
-        if (n == 0)
-            break;
-        got += n;
-    }
+    const ssize_t got = readAtMost(file.get(), bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (got < 0)
+        refuse(path, Why::Unreadable);
     bytes.truncate(got);
 
     Cache& kept = cache();
