@@ -283,25 +283,19 @@ HighscoreSperre::HighscoreSperre()
         ::open(kHighscoreSperre, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    fd_ = fd.release();
+    fd_ = std::move(fd);
 }
 
 bool HighscoreSperre::versuchen()
 {
-    if (!gehalten_ && fd_ >= 0) {
+    if (!gehalten_ && fd_.valid()) {
         int ok = -1;
         do
-            ok = ::flock(fd_, LOCK_EX | LOCK_NB);
+            ok = ::flock(fd_.get(), LOCK_EX | LOCK_NB);
         while (ok != 0 && errno == EINTR);
         gehalten_ = ok == 0;
     }
     return gehalten_;
-}
-
-HighscoreSperre::~HighscoreSperre()
-{
-    if (fd_ >= 0)
-        ::close(fd_); // releases the lock
 }
 
 HighscoreEingriffe& highscoreEingriffe()

@@ -3,6 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/PosixFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -67,18 +69,15 @@ HighscoreFehler schreibeHighscoreDatei(QByteArrayView bytes);
 class HighscoreSperre {
 public:
     HighscoreSperre();
-    ~HighscoreSperre();
-    HighscoreSperre(const HighscoreSperre&) = delete;
-    HighscoreSperre& operator=(const HighscoreSperre&) = delete;
 
     // Whether there is a lock file to wait for.
-    bool offen() const { return fd_ >= 0; }
+    bool offen() const { return fd_.valid(); }
     // Takes the lock if it is free, without waiting; whether it is held now.
     bool versuchen();
     bool gehalten() const { return gehalten_; }
 
 private:
-    int fd_ = -1;
+    tk::FileDescriptor fd_; // closing it releases the lock
     bool gehalten_ = false;
 };
 
