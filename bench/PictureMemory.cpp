@@ -11,9 +11,9 @@
 #include "support/WorkDir.h"
 
 #include "game/ULevel.h"
+#include "random/Random.h"
 #include "toolkit/Application.h"
 #include "toolkit/PictureFile.h"
-#include "random/Random.h"
 
 #include <QDir>
 #include <QFile>

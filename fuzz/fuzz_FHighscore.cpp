@@ -22,7 +22,7 @@ const QString kDatei = QStringLiteral("highscores.dat");
 // Where level and score stand in a record: length byte, 20 name bytes, 3 gap bytes, then these.
 constexpr qsizetype kLevelAt = 24;
 constexpr qsizetype kScoreAt = 28;
-const THighscoreEintrag kLeer{.Name = "- - - - -", .Level = 0, .Score = 0};
+const THighscoreEintrag kLeer = leererEintrag();
 // A name no load can produce (longer than 20 bytes): a rank that keeps it was not read.
 const THighscoreEintrag kUngelesen{.Name = std::string(kHighscoreNameMax + 1, 'u'), .Level = -1, .Score = -1};
 

@@ -13,20 +13,11 @@
 
 namespace {
 
-const std::string kLeererName = "- - - - -";
-
 // A character the player may type into a name field: one that the file stores as it is (the code page
 // turns every other into '?'), and no control character.
 bool speicherbar(char32_t c)
 {
     return QChar::isPrint(c) && (c == U'?' || toWindows1252(QString::fromUcs4(&c, 1)) != "?");
-}
-
-THighscoreTabelle standardTabelle()
-{
-    THighscoreTabelle tabelle;
-    tabelle.fill({.Name = kLeererName, .Level = 0, .Score = 0});
-    return tabelle;
 }
 
 } // namespace
@@ -105,7 +96,7 @@ TFHighscore::TFHighscore(tk::Window* Owner) : tk::Window(highscoreFrame(), Owner
 
 void TFHighscore::FormCreate(QObject* /*Sender*/)
 {
-    Eintraege = standardTabelle();
+    Eintraege = leereTabelle();
     Score_Laden();
     Labels_schreiben();
 }
@@ -171,7 +162,7 @@ void TFHighscore::BOKClick(tk::Button* /*Sender*/)
         gespeichert = Eintraege;
         platz = Neuer_Platz;
         if (ergebnis && jetzt.art != HighscoreInhalt::Art::KeineTabelle) {
-            gespeichert = standardTabelle();
+            gespeichert = leereTabelle();
             decodeHighscores(jetzt.bytes, gespeichert);
             platz = einreihen(gespeichert, ergebnis->Level, ergebnis->Score);
             if (platz > 0)

@@ -66,7 +66,7 @@ const QString kNamen[] = {
 // The table the player expects: a result goes below every better or equal one, the last rank drops out.
 class ExpectedTable {
 public:
-    ExpectedTable() { rows_.fill({.Name = "- - - - -", .Level = 0, .Score = 0}); }
+    ExpectedTable() : rows_(leereTabelle()) {}
 
     // The rank the result takes, 0 when it is not among the ten best.
     int enter(int level, int score)

@@ -249,8 +249,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         EXPECT_TRUE(host.errors.empty());
 
         // The old table one rank down, the new result above it.
-        THighscoreTabelle expected;
-        expected.fill({.Name = "- - - - -", .Level = 0, .Score = 0});
+        THighscoreTabelle expected = leereTabelle();
         decodeHighscores(old, expected);
         std::copy_backward(expected.begin(), expected.end() - 1, expected.end());
         expected[0] = {.Name = "Neu", .Level = 1, .Score = 10};

@@ -44,7 +44,7 @@ QByteArray records(int count)
 
 TEST(HighscoreCodec, DefaultEntryIsStoredAsItsTenBytesAndZeros)
 {
-    EXPECT_EQ(encodeHighscoreRecord({.Name = "- - - - -", .Level = 0, .Score = 0}), defaultRecord());
+    EXPECT_EQ(encodeHighscoreRecord(leererEintrag()), defaultRecord()); // the bytes written by hand
 }
 
 TEST(HighscoreCodec, RecordLayoutIsLengthNameGapLevelScoreLittleEndian)
@@ -68,8 +68,7 @@ TEST(HighscoreCodec, NameOfTwentyBytesFillsTheFieldAndLongerIsCut)
 
 TEST(HighscoreCodec, TableIsTenRecordsInRankOrder)
 {
-    THighscoreTabelle t;
-    t.fill({.Name = "- - - - -", .Level = 0, .Score = 0});
+    THighscoreTabelle t = leereTabelle();
     t[0] = {.Name = "Eins", .Level = 4, .Score = 90};
     t[9] = {.Name = "Zehn", .Level = 1, .Score = 10};
     const QByteArray bytes = encodeHighscores(t);

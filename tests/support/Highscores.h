@@ -17,7 +17,7 @@
 
 inline const QString kDatei = QStringLiteral("highscores.dat");
 inline const QString kSperre = QStringLiteral("highscores.lock"); // made at OK, left for the next game
-inline const std::string kLeer = "- - - - -";
+inline const std::string kLeer{kLeererName};
 
 // One record: the length byte, the name, zeros up to offset 24, then level and score little-endian.
 inline QByteArray record(const QByteArray& name, qint32 level, qint32 score)
