@@ -7,6 +7,7 @@
 // With SPIEL_SOAK_TRACE set it also prints resident memory at each game over.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
+#include "facts/Field.h"
 #include "support/Memory.h"
 #include "support/WorkDir.h"
 #include "toolkit/WidgetAccess.h"
@@ -254,19 +255,15 @@ private:
         if (spiel.Im_Auto) {
             if (key != kUp)
                 return p;
-            const int step = spiel.Tempo;
-            switch (spiel.Richtung) {
-            case 'L': return p + QPoint(-step, 0);
-            case 'O': return p + QPoint(0, -step);
-            case 'R': return p + QPoint(step, 0);
-            default: return p + QPoint(0, step);
-            }
+            const spielfeld::Place to = spielfeld::moved({p.x(), p.y()}, spiel.Richtung, spiel.Tempo);
+            return {to.left, to.top};
         }
+        constexpr int step = spielfeld::kWalkerStep;
         switch (key) {
-        case kLeft: return p + QPoint(-2, 0);
-        case kUp: return p + QPoint(0, -2);
-        case kRight: return p + QPoint(2, 0);
-        default: return p + QPoint(0, 2);
+        case kLeft: return p + QPoint(-step, 0);
+        case kUp: return p + QPoint(0, -step);
+        case kRight: return p + QPoint(step, 0);
+        default: return p + QPoint(0, step);
         }
     }
 
