@@ -212,15 +212,34 @@ fi
 
 # The folder above the data folder: one that others may write in lets them swap the data folder for
 # another, so it is refused unless it is sticky (as /tmp is); as root, one of another user's is refused too.
-parent_cases=("770 refused" "707 refused" "1777 allowed" "1770 allowed")
+# One that only the player's private group may write in (a group named as the player, with no other
+# members: umask 002 on many systems) is the player's own. "shared": the group is not the player's private one.
+private_group=no
+if members=$(getent group "$(id -g)" | cut -d: -f4) && [ "$(id -gn)" = "$(id -un)" ] \
+    && { [ -z "$members" ] || [ "$members" = "$(id -un)" ]; }; then
+    private_group=yes
+fi
+parent_cases=("770 refused shared" "707 refused" "1777 allowed" "1770 allowed")
 [ "$(id -u)" -ne 0 ] || parent_cases+=("755:65534 refused")
+if [ "$private_group" = yes ]; then
+    parent_cases+=("775 allowed")
+else
+    echo "a parent only the player's private group may write in: not tried ($(id -gn) is not one)"
+fi
 for case in "${parent_cases[@]}"; do
-    read -r mode verdict <<<"$case"
+    read -r mode verdict group <<<"$case"
     parent="$tmp/oben $mode"
     mkdir -p "$parent/spiel"
     chmod 700 "$parent/spiel"
     chmod "${mode%%:*}" "$parent"
     [[ $mode != *:* ]] || chown "${mode#*:}" "$parent"
+    if [ "$group" = shared ] && [ "$private_group" = yes ]; then
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "a parent of mode $mode with a shared group: not tried (needs root to give it another group)"
+            continue
+        fi
+        chgrp 4242 "$parent" # a group no one is in
+    fi
     if [ "$verdict" = refused ]; then
         refused "a parent of mode $mode" "„$parent“" HOME="$tmp/home" XDG_DATA_HOME="$parent"
         [ -z "$(ls -A "$parent/spiel")" ] || fail "the launcher put files into a data folder below a parent of mode $mode"
