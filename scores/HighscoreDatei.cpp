@@ -199,9 +199,33 @@ HighscoreInhalt leseHighscoreDatei()
 
 HighscoreFehler schreibeHighscoreDatei(QByteArrayView bytes)
 {
-    const QByteArray kopie = bytes.toByteArray();
+    QByteArray kopie = bytes.toByteArray();
     return schreibeHighscoreDatei([&kopie](const HighscoreInhalt&) { return kopie; });
 }
+
+namespace {
+
+// Another game that saved without the lock since `jetzt` was read: its table is taken in and the new file
+// written anew, until the file stands still; Keiner then. `jetzt` and `bytes` follow what was taken in.
+HighscoreFehler nachziehen(int datei, const HighscoreNeu& neu, HighscoreInhalt& jetzt, QByteArray& bytes)
+{
+    for (int versuch = 0;; ++versuch) {
+        HighscoreInhalt wieder = leseHighscoreDatei();
+        if (wieder == jetzt)
+            return HighscoreFehler::Keiner;
+        if (wieder.art == HighscoreInhalt::Art::Unlesbar)
+            return wieder.fehler;
+        if (versuch == kNeuVersuche)
+            return HighscoreFehler::Unruhig;
+        jetzt = std::move(wieder);
+        QByteArray anders = neu(jetzt);
+        if (anders != bytes && !schreibenUndSichern(datei, anders))
+            return ausErrno(errno);
+        bytes = std::move(anders);
+    }
+}
+
+} // namespace
 
 HighscoreFehler schreibeHighscoreDatei(const HighscoreNeu& neu)
 {
@@ -240,24 +264,9 @@ HighscoreFehler schreibeHighscoreDatei(const HighscoreNeu& neu)
         return wegwerfen(errno);
     if (eingriffe.vorDemUmbenennen)
         eingriffe.vorDemUmbenennen();
-    // Another game that saved without the lock meanwhile: its table is taken in, and the bytes made anew.
-    for (int versuch = 0;; ++versuch) {
-        const HighscoreInhalt wieder = leseHighscoreDatei();
-        if (wieder == jetzt)
-            break;
-        if (wieder.art == HighscoreInhalt::Art::Unlesbar) {
-            ::unlink(neuName.c_str());
-            return wieder.fehler;
-        }
-        if (versuch == kNeuVersuche) {
-            ::unlink(neuName.c_str());
-            return HighscoreFehler::Unruhig;
-        }
-        jetzt = wieder;
-        const QByteArray anders = neu(jetzt);
-        if (anders != bytes && !schreibenUndSichern(datei.get(), anders))
-            return wegwerfen(errno);
-        bytes = anders;
+    if (const HighscoreFehler fehler = nachziehen(datei.get(), neu, jetzt, bytes); fehler != HighscoreFehler::Keiner) {
+        ::unlink(neuName.c_str());
+        return fehler;
     }
     if (!datei.close())
         return wegwerfen(errno);

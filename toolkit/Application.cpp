@@ -180,41 +180,53 @@ QString Application::missingDisplay()
     return {};
 }
 
+namespace {
+
+bool waylandAnswers()
+{
+    // A compositor handed over as a descriptor is there by construction.
+    return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
+           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), kDisplayPatience).kind
+                  == DisplayAnswer::Kind::Answers;
+}
+
+// Empty when the plugin is installed, else why it is missing.
+QString usable(const QByteArray& plugin)
+{
+    return platformPluginInstalled(QString::fromLatin1(plugin)) ? QString() : pluginMissing(plugin);
+}
+
+// No platform asked for: X first, XWayland included, where the windows stand where they are placed and
+// painting costs less; then Wayland. Sets the one chosen.
+QString chooseDisplay()
+{
+    const QByteArray x = qgetenv("DISPLAY");
+    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, kDisplayPatience);
+    QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
+    if (use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandAnswers())
+        use = "wayland";
+    if (use.isEmpty())
+        return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
+    if (QString missing = usable(use); !missing.isEmpty())
+        return missing;
+    qputenv("QT_QPA_PLATFORM", use);
+    return {};
+}
+
+} // namespace
+
 QString Application::prepareDisplay()
 {
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray platform = chosen.split(';').constFirst().split(':').constFirst();
-    const QByteArray x = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const auto waylandAnswers = [&] {
-        // A compositor handed over as a descriptor is there by construction.
-        return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-               || askWayland(wayland, runtime, kDisplayPatience).kind == DisplayAnswer::Kind::Answers;
-    };
-    const auto usable = [](const QByteArray& plugin) {
-        return platformPluginInstalled(QString::fromLatin1(plugin)) ? QString() : pluginMissing(plugin);
-    };
-
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').constFirst().split(':').constFirst();
     if (platform.isEmpty()) {
-        if (const QString none = missingDisplay(); !none.isEmpty())
+        if (QString none = missingDisplay(); !none.isEmpty())
             return none;
-        // X first, XWayland included: there the windows stand where they are placed, and painting costs less.
-        const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, kDisplayPatience);
-        QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
-        if (use.isEmpty() && !wayland.isEmpty() && waylandAnswers())
-            use = "wayland";
-        if (use.isEmpty())
-            return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
-        if (const QString missing = usable(use); !missing.isEmpty())
-            return missing;
-        qputenv("QT_QPA_PLATFORM", use);
-        return {};
+        return chooseDisplay();
     }
-    if (const QString missing = usable(platform); !missing.isEmpty())
+    if (QString missing = usable(platform); !missing.isEmpty())
         return missing;
     if (platform == "xcb") {
-        const DisplayAnswer answer = askX(x, kDisplayPatience);
+        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), kDisplayPatience);
         if (answer.kind == DisplayAnswer::Kind::Refused)
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -267,6 +268,29 @@ std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path, std::opti
     return counted(path, std::make_shared<const LoadedPicture>(decode(path, file.readAll(), drawn)), drawn);
 }
 
+// The size, depth and compression that an OS/2 or a Windows header of that size states; false for a header
+// the reader does not know or that the bytes do not hold.
+bool readHeaderFields(QByteArrayView bytes, std::int64_t headerSize, BitmapHeader& h)
+{
+    if (headerSize == 12) {
+        h.os2 = true;
+        h.width = number(bytes, 18, 2);
+        h.height = number(bytes, 20, 2);
+        h.bitsPerPixel = static_cast<int>(number(bytes, 24, 2));
+        return true;
+    }
+    constexpr std::array kWindowsSizes{40, 52, 56, 64, 108, 124};
+    if (std::find(kWindowsSizes.begin(), kWindowsSizes.end(), headerSize) == kWindowsSizes.end()
+        || bytes.size() < 14 + 40)
+        return false;
+    h.width = static_cast<std::int32_t>(number(bytes, 18, 4));
+    h.height = std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(number(bytes, 22, 4)))); // < 0: top-down
+    h.bitsPerPixel = static_cast<int>(number(bytes, 28, 2));
+    const std::int64_t compression = number(bytes, 30, 4);
+    h.compression = static_cast<int>(compression);
+    return compression <= 3;
+}
+
 } // namespace
 
 std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
@@ -276,26 +300,8 @@ std::optional<BitmapHeader> readBitmapHeader(QByteArrayView bytes)
     BitmapHeader h;
     h.pixelsAt = number(bytes, 10, 4);
     const std::int64_t headerSize = number(bytes, 14, 4);
-    if (headerSize == 12) {
-        h.os2 = true;
-        h.width = number(bytes, 18, 2);
-        h.height = number(bytes, 20, 2);
-        h.bitsPerPixel = static_cast<int>(number(bytes, 24, 2));
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 || headerSize == 108
-               || headerSize == 124) {
-        if (bytes.size() < 14 + 40)
-            return std::nullopt;
-        h.width = static_cast<std::int32_t>(number(bytes, 18, 4));
-        h.height =
-            std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(number(bytes, 22, 4)))); // < 0: top-down
-        h.bitsPerPixel = static_cast<int>(number(bytes, 28, 2));
-        const std::int64_t compression = number(bytes, 30, 4);
-        if (compression > 3)
-            return std::nullopt;
-        h.compression = static_cast<int>(compression);
-    } else {
+    if (!readHeaderFields(bytes, headerSize, h))
         return std::nullopt;
-    }
     const int b = h.bitsPerPixel;
     const bool knownDepth = b == 1 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32;
     const bool fits = h.compression == 0 || (h.compression == 1 && b == 8) || (h.compression == 2 && b == 4)
