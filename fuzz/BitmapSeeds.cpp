@@ -21,32 +21,16 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder.path()))
         return 1;
 
-    struct Shape {
-        const char* name;
-        BitmapShape shape;
-    };
-    const Shape shapes[] = {
-        {"1bit", {.bits = 1}},
-        {"4bit", {.bits = 4}},
-        {"8bit", {.bits = 8}},
-        {"16bit", {.bits = 16}},
-        {"24bit", {.bits = 24}},
-        {"32bit", {.bits = 32}},
-        {"rle4", {.width = 7, .height = 4, .bits = 4, .packing = Packing::Rle4}},
-        {"rle8", {.width = 7, .height = 4, .bits = 8, .packing = Packing::Rle8}},
-        {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
-        {"bitfields32", {.bits = 32, .packing = Packing::BitFields}},
-        {"topdown24", {.bits = 24, .topDown = true}},
-        {"topdown8", {.bits = 8, .topDown = true}},
-        {"os2v1_24bit", {.bits = 24, .headerSize = 12}},
-        {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
-        {"os2v2_8bit", {.bits = 8, .headerSize = 64}},
-        {"v4_24bit", {.bits = 24, .headerSize = 108}},
-        {"v5_bitfields32", {.bits = 32, .packing = Packing::BitFields, .headerSize = 124}},
-        {"car_30x30_8bit", {.width = 30, .height = 30, .bits = 8}},
-    };
+    std::vector<NamedBitmapShape> shapes = bitmapKinds();
+    for (NamedBitmapShape& s : shapes) {
+        if (s.shape.packing == Packing::Rle4 || s.shape.packing == Packing::Rle8) { // 7 x 4: rows of an odd width
+            s.shape.width = 7;
+            s.shape.height = 4;
+        }
+    }
+    shapes.push_back({"car_30x30_8bit", {.width = 30, .height = 30, .bits = 8}});
     std::vector<HoledBitmap> seeds;
-    for (const Shape& s : shapes) {
+    for (const NamedBitmapShape& s : shapes) {
         const QByteArray whole = makeBitmap(s.shape);
         seeds.push_back({s.name, whole});
         seeds.push_back({"cut", whole.left(whole.size() - 3)});

@@ -12,32 +12,9 @@ driver=$1
 send_close=$2
 pictures=$3
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-wm=
-game=
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$tmp/game.log" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(cat "$tmp/display")"
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+start_xvfb 1280x720
 
 # close <how> <mode>: plays up to the open box or window in a fresh folder, closes the game window.
 close() {
@@ -78,12 +55,7 @@ for mode in highscore level error; do
     close message "$mode"
 done
 if command -v openbox >/dev/null; then
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-    wm=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_openbox
     how=message
     command -v wmctrl >/dev/null && how=wmctrl
     for mode in highscore level error; do

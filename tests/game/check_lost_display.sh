@@ -9,36 +9,16 @@ set -euo pipefail
 driver=$1
 pictures=$2
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-tmp=$(mktemp -d)
-xvfb=
-game=
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$tmp/game.log" >&2 2>/dev/null || true
-    exit 1
-}
-
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 cp -r "$pictures/." "$tmp/"
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+start_xvfb 1280x720
 
 # Under the sanitizers: Qt's exit(1) leaves main's own objects undestroyed by design, so LeakSanitizer is
 # off for this run, and so is the strict string check, which libxkbcommon-x11 (used by the xcb platform
 # only) trips with a strndup() on a name without a final zero byte. Any sanitizer report fails the test
 # below (AddressSanitizer reports a crash and then exits with status 1 itself).
-(cd "$tmp" && exec env DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb \
+(cd "$tmp" && exec env QT_QPA_PLATFORM=xcb \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" "$driver" >"$tmp/game.out" 2>"$tmp/game.log") &
 game=$!
 for _ in $(seq 300); do

@@ -12,26 +12,8 @@ pictures=$2
 for tool in Xvfb openbox xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
-tmp=$(mktemp -d)
-xvfb=
-wm=
-game=
-stop() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
-    game= wm= xvfb=
-}
-cleanup() {
-    stop
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$tmp/game.log" >&2 2>/dev/null || true
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 # The outer rectangle of a client window: its place on the screen less the frame the window manager put
 # around it, "x y width height".
@@ -47,21 +29,8 @@ outer() {
 }
 
 for screen in 1024x768 1280x720; do
-    : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    export DISPLAY=":$(cat "$tmp/display")"
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-    wm=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_xvfb "$screen"
+    start_openbox
     rm -rf "$tmp/run"
     mkdir "$tmp/run"
     cp -r "$pictures/." "$tmp/run/"
@@ -89,5 +58,5 @@ for screen in 1024x768 1280x720; do
     sh=${screen#*x}
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
         fail "$screen: the game window reaches past the screen"
-    stop
+    stop_x
 done

@@ -153,6 +153,29 @@ QByteArray pixels(const BitmapShape& s)
 
 } // namespace
 
+std::vector<NamedBitmapShape> bitmapKinds()
+{
+    return {
+        {"1bit", {.bits = 1}},
+        {"4bit", {.bits = 4}},
+        {"8bit", {.bits = 8}},
+        {"16bit", {.bits = 16}},
+        {"24bit", {.bits = 24}},
+        {"32bit", {.bits = 32}},
+        {"rle4", {.bits = 4, .packing = Packing::Rle4}},
+        {"rle8", {.bits = 8, .packing = Packing::Rle8}},
+        {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
+        {"bitfields32", {.bits = 32, .packing = Packing::BitFields}},
+        {"topdown24", {.bits = 24, .topDown = true}},
+        {"topdown8", {.bits = 8, .topDown = true}},
+        {"os2v1_24bit", {.bits = 24, .headerSize = 12}},
+        {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
+        {"os2v2_8bit", {.bits = 8, .headerSize = 64}},
+        {"v4_24bit", {.bits = 24, .headerSize = 108}},
+        {"v5_bitfields32", {.bits = 32, .packing = Packing::BitFields, .headerSize = 124}},
+    };
+}
+
 QByteArray makeBitmap(const BitmapShape& shape)
 {
     const QByteArray data = pixels(shape);

@@ -18,6 +18,13 @@ struct BitmapShape {
     bool topDown = false; // rows stored from the top, the height written negative
 };
 
+struct NamedBitmapShape {
+    const char* name;
+    BitmapShape shape;
+};
+// Every depth, compression and header kind the bitmap reader meets, each at the default size.
+std::vector<NamedBitmapShape> bitmapKinds();
+
 // A whole bitmap file that shows expectedColour at every pixel.
 QByteArray makeBitmap(const BitmapShape& shape);
 // The colour the picture of makeBitmap(shape) shows at x, y, as the bitmap reader widens 16-bit colours.

@@ -56,39 +56,17 @@ QByteArray encoded(const QImage& picture, const char* format)
     return bytes;
 }
 
-struct Shown {
-    const char* name;
-    BitmapShape shape;
-};
-
-// Every depth, compression and header kind the game may meet: each shows exactly its colours.
+// Every depth, compression and header kind the game may meet, and the largest sides allowed: each shows
+// exactly its colours.
 TEST(PictureFile, EveryKindOfBitmapShowsItsColours)
 {
-    const Shown cases[] = {
-        {"1bit", {.bits = 1}},
-        {"4bit", {.bits = 4}},
-        {"8bit", {.bits = 8}},
-        {"16bit", {.bits = 16}},
-        {"24bit", {.bits = 24}},
-        {"32bit", {.bits = 32}},
-        {"rle4", {.bits = 4, .packing = Packing::Rle4}},
-        {"rle8", {.bits = 8, .packing = Packing::Rle8}},
-        {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
-        {"bitfields32", {.bits = 32, .packing = Packing::BitFields}},
-        {"topdown24", {.bits = 24, .topDown = true}},
-        {"topdown8", {.bits = 8, .topDown = true}},
-        {"os2v1_24bit", {.bits = 24, .headerSize = 12}},
-        {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
-        {"os2v2_8bit", {.bits = 8, .headerSize = 64}},
-        {"v4_24bit", {.bits = 24, .headerSize = 108}},
-        {"v5_bitfields32", {.bits = 32, .packing = Packing::BitFields, .headerSize = 124}},
-        {"widest", {.width = tk::kMaxPictureSide, .height = 2, .bits = 8}},
-        {"tallest", {.width = 2, .height = tk::kMaxPictureSide, .bits = 24}},
-        {"largest", {.width = tk::kMaxPictureSide, .height = tk::kMaxPictureSide, .bits = 1}},
-    };
+    std::vector<NamedBitmapShape> cases = bitmapKinds();
+    cases.push_back({"widest", {.width = tk::kMaxPictureSide, .height = 2, .bits = 8}});
+    cases.push_back({"tallest", {.width = 2, .height = tk::kMaxPictureSide, .bits = 24}});
+    cases.push_back({"largest", {.width = tk::kMaxPictureSide, .height = tk::kMaxPictureSide, .bits = 1}});
     WorkDir dir(false);
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    for (const Shown& c : cases) {
+    for (const NamedBitmapShape& c : cases) {
         const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
         write(file, makeBitmap(c.shape));
         const std::string error = loadError(t.sprite("s"), file);
@@ -226,7 +204,7 @@ TEST(PictureFile, APictureIsTheSameOverDifferentlyFilledHeaps)
     ASSERT_TRUE(heapFills());
     WorkDir dir(false);
     std::vector<HoledBitmap> files = makeHoledBitmaps();
-    const Shown loads[] = {
+    const NamedBitmapShape loads[] = {
         {"1bit", {.width = 40, .bits = 1}},
         {"4bit", {.bits = 4}},
         {"8bit", {.bits = 8}},
@@ -238,7 +216,7 @@ TEST(PictureFile, APictureIsTheSameOverDifferentlyFilledHeaps)
         {"bitfields16", {.bits = 16, .packing = Packing::BitFields}},
         {"os2v1_8bit", {.bits = 8, .headerSize = 12}},
     };
-    for (const Shown& c : loads)
+    for (const NamedBitmapShape& c : loads)
         files.push_back({c.name, makeBitmap(c.shape)});
     int shown = 0;
     for (const HoledBitmap& c : files) {

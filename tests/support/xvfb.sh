@@ -1,0 +1,55 @@
+# The checks that play the game in a real window source this: it makes their scratch folder $tmp, starts
+# an Xvfb of their own and openbox on it, and on exit ends the game ($game), the window manager and the X
+# server and removes $tmp. Source it once the tools the check needs are found. fail() ends the check with
+# its message and the game's log, $tmp/game.log.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+
+tmp=$(mktemp -d)
+xvfb=
+wm=
+game=
+
+# Ends the game, the window manager and the X server where they run, each waited for.
+stop_x() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null || true
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+    game='' wm='' xvfb=''
+}
+cleanup() {
+    stop_x
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$tmp/game.log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# start_xvfb <width>x<height>: an X server of that size at 24 bits, DISPLAY set to it.
+start_xvfb() {
+    # Xvfb picks a free display number and writes it to fd 3.
+    : >"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    DISPLAY=":$(cat "$tmp/display")"
+    export DISPLAY
+}
+
+# Starts openbox on $DISPLAY and waits up to five seconds until it has taken the screen.
+start_openbox() {
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+}
