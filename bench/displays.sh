@@ -60,9 +60,10 @@ start() {
             await "$work/weston.log" 'xserver listening on display'
             export DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | tail -1)
             # weston starts Xwayland for the first X client: one now, so the server is there before the span.
-            xprop -root >/dev/null
+            local i
+            for ((i = 0; i < 50; i++)); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
             local x
-            x=$(pgrep -P "${servers[0]}" Xwayland)
+            x=$(pgrep -n -P "${servers[0]}" Xwayland)
             export SPIEL_BENCH_SERVER_PIDS=${servers[0]},$x
         else
             export QT_QPA_PLATFORM=wayland
@@ -76,7 +77,7 @@ settings="x11 xwayland wayland"
 [ "$gl" = --gl ] && settings="$settings wayland-gl"
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs, load" \
      "$(cut -d' ' -f1-3 /proc/loadavg); $rounds round(s) of $seconds s per program and display; $bin"
-for ((r = 1; r <= rounds; r++)); do
+for ((r = 1; r <= rounds; r++)); do # not in a pipe: the servers are stopped by this shell
     for setting in $settings; do
         start "$setting"
         if ((r % 2)); then order="game floor"; else order="floor game"; fi
@@ -87,13 +88,13 @@ for ((r = 1; r <= rounds; r++)); do
                 # The bare Qt window takes Qt's own choice (Wayland under XWayland): told to use X there.
                 if [ "$setting" = xwayland ]; then floor_platform=xcb; else floor_platform=${QT_QPA_PLATFORM:-}; fi
                 QT_QPA_PLATFORM=$floor_platform "$bin/spiel_floor" --seconds "$seconds" 2>"$work/stderr"
-            fi | grep '^RESULT' | sed "s/^RESULT /RESULT display=$setting /"
+            fi | grep '^RESULT' | sed "s/^RESULT /RESULT display=$setting /" | tee -a "$work/results.txt"
             if [ -s "$work/stderr" ]; then sed "s/^/  $who on $setting said: /" "$work/stderr"; fi
         done
         stop_servers
         unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SPIEL_BENCH_SERVER_PIDS
     done
-done | tee "$work/results.txt"
+done
 echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Medians per display and program: the CPU of the program and of its display server, ms per second of play.
