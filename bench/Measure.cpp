@@ -4,12 +4,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -30,6 +33,29 @@ double cpuNow()
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// User + system CPU of the processes named in SPIEL_BENCH_SERVER_PIDS (comma-separated), read from
+// /proc/PID/stat; -1 when none is named or one cannot be read.
+double serverCpuNow()
+{
+    const QByteArray pids = qgetenv("SPIEL_BENCH_SERVER_PIDS");
+    if (pids.isEmpty())
+        return -1;
+    double seconds = 0;
+    for (const QByteArray& pid : pids.split(',')) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The name in parentheses may hold spaces: the fields are counted from its end.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        seconds += static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong())
+                   / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
 }
 
 long peakKb()
@@ -80,6 +106,7 @@ void Probe::begin()
     spanStarted_ = true;
     spanStart_ = std::chrono::steady_clock::now();
     cpuStart_ = cpuNow();
+    serverCpuStart_ = serverCpuNow();
 }
 
 Figures Probe::end() const
@@ -91,6 +118,8 @@ Figures Probe::end() const
     f.peakKb = peakKb();
     f.firstFrameMs = firstFrameMs_;
     f.paints = paints_;
+    if (const double server = serverCpuNow(); server >= 0 && serverCpuStart_ >= 0)
+        f.serverCpuSeconds = server - serverCpuStart_;
     std::vector<double> gaps;
     for (std::size_t i = 1; i < tickTimes_.size(); ++i)
         gaps.push_back(std::chrono::duration<double, std::milli>(tickTimes_[i] - tickTimes_[i - 1]).count());
@@ -104,11 +133,14 @@ Figures Probe::end() const
 void report(const QString& name, const Figures& f, const QString& extra)
 {
     std::printf("RESULT name=%s platform=%s seconds=%.3f ticks=%ld ticks_per_s=%.2f cpu_per_s=%.4f peak_kb=%ld "
-                "first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s\n",
+                "first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s",
                 qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks,
                 static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs,
                 static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs,
                 extra.isEmpty() ? "" : " ", qPrintable(extra));
+    if (f.serverCpuSeconds >= 0)
+        std::printf(" server_cpu_per_s=%.4f", f.serverCpuSeconds / f.seconds);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

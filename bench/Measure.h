@@ -26,6 +26,8 @@ struct Figures {
     double tickMedianMs = 0;
     double tickP99Ms = 0;
     double tickMaxMs = 0;
+    // CPU of the display's processes (SPIEL_BENCH_SERVER_PIDS: X server, compositor) in the span; -1: none named.
+    double serverCpuSeconds = -1;
 };
 
 // Watches one window: times its first completed paint, counts its paints and the ticks it is told of.
@@ -61,6 +63,7 @@ private:
     std::chrono::steady_clock::time_point spanStart_;
     std::vector<std::chrono::steady_clock::time_point> tickTimes_; // reserved at begin(), so no allocation per tick
     double cpuStart_ = 0;
+    double serverCpuStart_ = -1;
 };
 
 // One line for run.sh: "RESULT name=... key=value ...".
