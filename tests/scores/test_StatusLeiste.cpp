@@ -1,5 +1,6 @@
 // Tests of TStatusLeiste: the clock counted call by call, the time-up flag, credits and the game-over picture.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "facts/Pictures.h"
 #include "scores/UStatusLeiste.h"
 #include "support/WorkDir.h"
 #include "toolkit/Error.h"
@@ -14,7 +15,12 @@ namespace {
 constexpr tk::ControlSpec kStatus[] = {
     {.kind = tk::Kind::Label, .name = "LZeit", .left = 704, .top = 104, .content = "alt"},
     {.kind = tk::Kind::Label, .name = "LLeben", .left = 704, .top = 24, .font = {.height = 16, .bold = true}},
-    {.kind = tk::Kind::Sprite, .name = "IGameOver", .left = 0, .top = -9, .width = 801, .height = 537},
+    {.kind = tk::Kind::Sprite,
+     .name = "IGameOver",
+     .left = 0,
+     .top = -9,
+     .width = bilddateien::kGameOverWidth,
+     .height = bilddateien::kGameOverHeight},
 };
 
 class StatusLeisteTest : public ::testing::Test {
