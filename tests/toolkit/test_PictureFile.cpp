@@ -376,7 +376,7 @@ TEST(PictureFile, SpritesShowingOneFileShareOneDecodedPicture)
 {
     WorkDir dir(false);
     write(QStringLiteral("auto.bmp"), makeBitmap({.width = 30, .height = 30, .bits = 8}));
-    std::vector<tk::ControlSpec> specs;
+    std::vector<tk::ControlSpec> controls;
     static const std::array<std::string, 28> names = [] {
         std::array<std::string, 28> n;
         for (std::size_t i = 0; i < n.size(); ++i)
@@ -385,12 +385,12 @@ TEST(PictureFile, SpritesShowingOneFileShareOneDecodedPicture)
     }();
     TestWindow t{};
     for (std::size_t i = 0; i < names.size(); ++i)
-        specs.push_back({.kind = Kind::Sprite,
-                         .name = names[i].c_str(),
-                         .width = 33,
-                         .height = 33,
-                         .look = {.autoSize = true, .transparent = i % 2 == 0}});
-    t.window.build(specs);
+        controls.push_back({.kind = Kind::Sprite,
+                            .name = names[i].c_str(),
+                            .width = 33,
+                            .height = 33,
+                            .look = {.autoSize = true, .transparent = i % 2 == 0}});
+    t.window.build(controls);
     for (const std::string& n : names)
         t.sprite(n.c_str()).loadPicture(QStringLiteral("auto.bmp"));
 
