@@ -11,9 +11,9 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-de
 	libxcb1-dev fonts-liberation qt6-wayland
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
 # real-window tests, openbox as their window manager, and the install tests' validators, .deb tools and lintian.
-TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev xvfb xauth openbox desktop-file-utils appstream dpkg-dev file \
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox desktop-file-utils appstream dpkg-dev file \
 	lintian
-BENCH_PACKAGES := libbenchmark-dev xvfb xauth
+BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.
 DEB_PACKAGES := dpkg-dev file
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns (at
-# scale 1 and at QT_SCALE_FACTOR=2), and prints the table of goals. Usage: bench/run.sh BUILD_DIR [--smoke]
+# scale 1 and at QT_SCALE_FACTOR=2), then the first frame on the screen of the game and the floor in turns, and
+# prints the table of goals. "first_frame_ms in process" is the harnesses' own figure (start of main to the end of
+# the first paint); "first frame on the screen" is the player's (exec to the first drawing the X server shows). Usage: bench/run.sh BUILD_DIR [--smoke]
 # (--smoke: a few seconds, for CI; it checks that every instrument runs and reports, never a time)
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -73,6 +75,37 @@ play_rounds() {
 }
 play_rounds "" "$seconds"
 QT_SCALE_FACTOR=2 play_rounds 2 "$seconds2"
+
+# The first frame as a player sees it, on an X display only: from exec to the window's first map and to the first
+# drawing inside it on the screen, told by the X server (spiel_first_frame). The game is the real program started
+# as a player starts it, in a folder with its picture files; the floor the bare window. Starts in turns, the order
+# swapped each pair. $1: the suffix of the names, as above.
+first_frames() {
+    local suffix=$1 r who
+    echo "== first frame on the screen${suffix:+ at QT_SCALE_FACTOR=$suffix}: $starts start(s) of each in turns," \
+         "load $(cut -d' ' -f1-3 /proc/loadavg)"
+    for ((r = 1; r <= starts; r++)); do
+        if ((r % 2)); then order="floor game"; else order="game floor"; fi
+        for who in $order; do
+            if [ "$who" = game ]; then
+                (cd "$out/run" && "$bin/spiel_first_frame" --name "game$suffix" -- "$build/game/Spiel")
+            else
+                "$bin/spiel_first_frame" --name "floor$suffix" -- "$bin/spiel_floor" --seconds 60
+            fi | tee -a "$out/firstframe.txt" || true # a start that did not report is found missing below
+        done
+    done
+}
+watched=0
+touch "$out/firstframe.txt"
+if [ "${QT_QPA_PLATFORM:-xcb}" = xcb ] && [ -n "${DISPLAY:-}" ]; then
+    watched=1
+    mkdir -p "$out/run"
+    cp -R "$build/pictures/files/." "$out/run"
+    first_frames ""
+    QT_SCALE_FACTOR=2 first_frames 2
+else
+    echo "== first frame on the screen: not measured (no X display)"
+fi
 echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The table: medians of the micro-benchmarks and of the rounds, the ratios to the floor, and the goals.
@@ -106,6 +139,9 @@ awk '
         if (name ~ /_(mean|stddev|cv)$/) next
         base = name; sub(/_median$/, "", base); micro[base] = ns(t, $4)
     }
+    FILENAME ~ /firstframe.txt$/ {
+        who = ""; for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "name") who = kv[2]; else frame[who, kv[1]] = frame[who, kv[1]] " " kv[2] }
+    }
     FILENAME ~ /play.txt$/ {
         who = ""; for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "name") who = kv[2]; else val[who, kv[1]] = val[who, kv[1]] " " kv[2] }
     }
@@ -130,7 +166,8 @@ awk '
             else if (k == "first_frame_ms") { goalText = "<= 1.1x"; ok = q <= 1.1 }
             else if (k == "tick_p99_ms") { goalText = sprintf("%g +- 1 ms", interval); ok = q <= 1 }
             else { goalText = "-"; ok = -1 }
-            printf "%-28s %12.6g %12.6g %8.3f %16s   %s\n", k, a, b, ratio, goalText, (ok < 0 ? "" : verdict(ok))
+            printf "%-28s %12.6g %12.6g %8.3f %16s   %s\n", (k == "first_frame_ms" ? "first_frame_ms in process" : k),
+                   a, b, ratio, goalText, (ok < 0 ? "" : verdict(ok))
         }
         # At scale 2 no goal may move away from its mark by more than the floor itself moves: the game s growth
         # of a figure at most the floor s, and the distance of the ticks from the floor and of the spread from
@@ -142,16 +179,31 @@ awk '
             ga = a1 > 0 ? a2 / a1 : 0; gb = b1 > 0 ? b2 / b1 : 0
             if (k == "ticks_per_s" || k == "tick_p99_ms") { ok = measure(k, "2") <= (k == "ticks_per_s" ? 0.01 : 1) || measure(k, "2") <= measure(k, "") }
             else ok = ga <= gb
-            printf "%-28s %12.6g %12.6g %12.3f %12.3f   %s\n", k, a2, b2, ga, gb, verdict(ok)
+            printf "%-28s %12.6g %12.6g %12.3f %12.3f   %s\n", (k == "first_frame_ms" ? "first_frame_ms in process" : k),
+                   a2, b2, ga, gb, verdict(ok)
         }
         printf "game rounds caught/in zebra: %s /%s | at scale 2: %s /%s\n", val["game", "caught"], val["game", "in_zebra"], val["game2", "caught"], val["game2", "in_zebra"]
+    if (watched) {
+        printf "\n%-40s %10s %10s %8s %10s   %s\n", "first frame on the screen (median, ms)", "game", "floor", "ratio", "goal", ""
+        for (s = 1; s <= 2; s++) {
+            sfx = s == 1 ? "" : "2"
+            for (j = 1; j <= 2; j++) {
+                k = j == 1 ? "map_ms" : "drawn_ms"
+                a = median(frame["game" sfx, k]); b = median(frame["floor" sfx, k]); ratio = b > 0 ? a / b : 0
+                label = (k == "map_ms" ? "exec to map" : "exec to first drawing") (sfx == "" ? "" : " at scale 2")
+                printf "%-40s %10.2f %10.2f %8.3f %10s   %s\n", label, a, b, ratio, (k == "drawn_ms" ? "<= 1.1x" : "-"),
+                       (k == "drawn_ms" ? verdict(ratio <= 1.1) : "")
+            }
+        }
     }
-' FS='"' "$out/micro.json" FS=' ' "$out/play.txt" | tee "$out/table.txt"
+    }
+' watched="$watched" FS='"' "$out/micro.json" FS=' ' "$out/play.txt" "$out/firstframe.txt" | tee "$out/table.txt"
 
 # A smoke run fails only when an instrument did not run or the player was caught, never on a time.
 if grep -q 'caught=1\|in_zebra=0' "$out/play.txt" || ! grep -q 'name=floor ' "$out/play.txt" \
    || ! grep -q 'name=gamestart ' "$out/play.txt" || ! grep -q 'name=game2 ' "$out/play.txt" \
-   || ! grep -q 'tick_p99_ms=' "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json"; then
+   || ! grep -q 'tick_p99_ms=' "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json" \
+   || { ((watched)) && [ "$(grep -c '^FIRSTFRAME ' "$out/firstframe.txt")" -ne $((4 * starts)) ]; }; then
     echo "bench: an instrument failed (see $out)" >&2
     exit 1
 fi

@@ -13,9 +13,12 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -237,18 +240,71 @@ QString Application::prepareDisplay()
     return {};
 }
 
-void Application::setDesktopIdentity(const QString& desktopId, const QString& iconFolder)
+namespace {
+
+// The icon made of the PNG files in a resource folder, one file per size.
+QIcon readIcon(const QString& folder)
 {
-    QGuiApplication::setDesktopFileName(desktopId);
     // Read by the PNG reader alone: QIcon::addFile would load every image plugin to ask it about the file.
     QIcon icon;
-    for (const QString& file : QDir(iconFolder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
-        QImageReader reader(QDir(iconFolder).filePath(file), "png");
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        QImageReader reader(QDir(folder).filePath(file), "png");
         reader.setAutoDetectImageFormat(false);
         if (const QImage picture = reader.read(); !picture.isNull())
             icon.addPixmap(QPixmap::fromImage(picture));
     }
-    QApplication::setWindowIcon(icon);
+    return icon;
+}
+
+// How long the icon waits for a first frame that does not come (a window opened on a hidden desktop).
+constexpr std::chrono::milliseconds kIconPatience{250};
+
+// Gives the windows their icon once the first window's first frame is on the screen: decoding its sizes and
+// handing them to the display costs as much as the rest of the window's set-up, and the first frame does not
+// need it. Where no window is painted in time, the icon comes all the same.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QString folder) : QObject(qApp), folder_(std::move(folder))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kIconPatience, this, [this] { give(); });
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        // The frame goes to the screen when the paint returns: the icon follows on the next turn of the loop.
+        if (event->type() == QEvent::Paint && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { give(); });
+        }
+        return false;
+    }
+
+private:
+    void give()
+    {
+        if (given_)
+            return;
+        given_ = true;
+        qApp->removeEventFilter(this);
+        QApplication::setWindowIcon(readIcon(folder_));
+        deleteLater();
+    }
+
+    QString folder_;
+    bool given_ = false;
+};
+
+QPointer<IconAfterFirstFrame> pendingIcon;
+
+} // namespace
+
+void Application::setDesktopIdentity(const QString& desktopId, const QString& iconFolder)
+{
+    QGuiApplication::setDesktopFileName(desktopId);
+    delete pendingIcon.data(); // the later folder holds
+    pendingIcon = new IconAfterFirstFrame(iconFolder);
 }
 
 void Application::openScaled(int& argc, char** argv, QSize mainOuter)

@@ -28,7 +28,10 @@ public:
     static constexpr int kDescriptorsNeeded = 16; // the game holds about ten on X, a picture file included
 
     // Names the desktop entry the windows belong to (its file name without ".desktop") and gives every
-    // window the icon made of the PNG files in `iconFolder` (a resource folder), one file per size.
+    // window the icon made of the PNG files in `iconFolder` (a resource folder), one file per size. Call it
+    // after the application object is made: the icon is read once the first window's first frame is on the
+    // screen (or a quarter of a second later, if no window is painted), so that the first frame does not wait
+    // for it.
     static void setDesktopIdentity(const QString& desktopId, const QString& iconFolder);
 
     // One application object at a time: it catches SIGTERM and SIGINT until it is destroyed. A display that

@@ -289,13 +289,20 @@ bool platformPluginInstalled(const QString& platform)
     for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << path + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    for (const QString& folder : folders) {
-        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
-            const QJsonObject meta = QPluginLoader(file.absoluteFilePath()).metaData();
-            for (const QJsonValue key :
-                 meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
-                if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
-                    return true;
+    // Qt's plugins are named after their platform ("libqxcb.so", "libqwayland-egl.so"): those are read first, the
+    // others only when none of them holds it (reading each plugin's metadata costs about a tenth of a millisecond).
+    const QString ownName = QStringLiteral("libq") + platform.toLower() + QStringLiteral("*.so");
+    for (const QString& names : {ownName, QStringLiteral("*.so")}) {
+        for (const QString& folder : folders) {
+            for (const QFileInfo& file : QDir(folder).entryInfoList({names}, QDir::Files)) {
+                if (names != ownName && QDir::match(ownName, file.fileName()))
+                    continue; // read already
+                const QJsonObject meta = QPluginLoader(file.absoluteFilePath()).metaData();
+                for (const QJsonValue key :
+                     meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+                    if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
+                        return true;
+            }
         }
     }
     return false;

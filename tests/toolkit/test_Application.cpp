@@ -5,13 +5,36 @@
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
 
+#include <QEventLoop>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Notes whether the window's first paint came while the application had no icon yet.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QObject* parent, bool& paintedWithout) : QObject(parent), paintedWithout_(paintedWithout) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            paintedWithout_ = QGuiApplication::windowIcon().isNull();
+        }
+        return false;
+    }
+
+private:
+    bool& paintedWithout_;
+    bool seen_ = false;
+};
 
 struct App {
     int argc = 1;
@@ -78,24 +101,65 @@ TEST(Application, GivesBackTheSignalsWhenDestroyed)
     }
 }
 
-TEST(Application, EveryWindowCarriesTheEmbeddedIconInAllFourSizes)
+QList<QSize> iconSizes(const QWidget& window)
+{
+    QList<QSize> sizes = window.windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize l, QSize r) { return l.width() < r.width(); });
+    return sizes;
+}
+
+// Runs the event loop until the application has an icon, three seconds at most.
+void waitForTheIcon()
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (!QGuiApplication::windowIcon().isNull())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The icon comes once the main window has been painted, and every window carries it.
+TEST(Application, EveryWindowCarriesTheEmbeddedIconInAllFourSizesAfterTheFirstFrame)
 {
     App a;
+    QApplication::setWindowIcon(QIcon()); // none left by an earlier application object
     tk::Application::setDesktopIdentity(QStringLiteral("de.example.test"), QStringLiteral(":/icons"));
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull()); // not before the first frame
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("de.example.test"));
     TestWindow main{};
     tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &main.window);
-    for (const tk::Window* window : {&main.window, &second}) {
-        QList<QSize> sizes = window->windowIcon().availableSizes();
-        std::sort(sizes.begin(), sizes.end(), [](QSize l, QSize r) { return l.width() < r.width(); });
-        EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
-    }
+    bool paintedWithout = false;
+    QTimer::singleShot(0, [&] {
+        waitForTheIcon();
+        QCoreApplication::exit(0);
+    });
+    main.window.installEventFilter(new PaintWatch(&main.window, paintedWithout));
+    QTimer::singleShot(4000, [] { QCoreApplication::exit(1); }); // a fault must fail the test, not hang it
+    EXPECT_EQ(a.app.run(main.window), 0);
+    EXPECT_TRUE(paintedWithout) << "the first frame waited for the icon";
+    for (const tk::Window* window : {&main.window, &second})
+        EXPECT_EQ(iconSizes(*window), (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
+}
+
+// Where no window is painted (one opened on a hidden desktop), the icon comes all the same.
+TEST(Application, TheIconComesWithoutAFirstFrameToo)
+{
+    App a;
+    QApplication::setWindowIcon(QIcon()); // none left by an earlier application object
+    tk::Application::setDesktopIdentity(QStringLiteral("de.example.test"), QStringLiteral(":/icons"));
+    TestWindow main{};
+    waitForTheIcon();
+    EXPECT_EQ(iconSizes(main.window), (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 } // namespace
 
-// The font database holds the game's face alone, found through the system's font configuration (so wherever a
-// distribution puts its files), regular and bold.
+// The font database holds the game's face alone, found at its usual place or through the system's font
+// configuration (so wherever a distribution puts its files), regular and bold.
 TEST(Application, TheFontDatabaseHoldsTheGamesFaceAlone)
 {
     App a;
@@ -106,4 +170,42 @@ TEST(Application, TheFontDatabaseHoldsTheGamesFaceAlone)
     faces.removeIf([](const QString& f) { return QStringList{"Monospace", "Sans Serif", "Serif"}.contains(f); });
     EXPECT_EQ(faces, QStringList{QStringLiteral("Liberation Sans")});
     EXPECT_TRUE(QFontDatabase::styles(QStringLiteral("Liberation Sans")).contains(QStringLiteral("Bold")));
+}
+
+// The face's files the game's font configuration holds are those the system's configuration names for the face,
+// regular and bold, whether they were found at the usual place or through it.
+TEST(Application, TheGamesFaceIsTheFilesTheSystemConfigurationNames)
+{
+    App a;
+    std::vector<std::string> named;
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    ASSERT_NE(system, nullptr);
+    for (const char* style : {"Regular", "Bold"}) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
+        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+        FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* found = FcFontList(system, pattern, wanted);
+        for (int i = 0; found && i < found->nfont; ++i)
+            if (FcChar8* file = nullptr; FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                named.emplace_back(reinterpret_cast<const char*>(file));
+        if (found)
+            FcFontSetDestroy(found);
+        FcObjectSetDestroy(wanted);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(system);
+    if (named.empty())
+        GTEST_SKIP() << "Liberation Sans is not installed";
+
+    const FcFontSet* held = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    ASSERT_NE(held, nullptr);
+    std::vector<std::string> files;
+    for (int i = 0; i < held->nfont; ++i)
+        if (FcChar8* file = nullptr; FcPatternGetString(held->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.emplace_back(reinterpret_cast<const char*>(file));
+    ASSERT_EQ(files.size(), 2U);
+    for (const std::string& file : files)
+        EXPECT_NE(std::find(named.begin(), named.end(), file), named.end()) << file;
+    EXPECT_NE(files[0], files[1]);
 }
