@@ -51,12 +51,10 @@ struct Scene {
             {.kind = Kind::Sprite, .name = "field", .left = 0, .top = 0, .width = 120, .height = 100},
             {.kind = Kind::Sprite, .name = "car", .left = 10, .top = 10, .width = 20, .height = 20, .look = kKeyed},
             {.kind = Kind::Sprite, .name = "box", .left = 60, .top = 60, .width = 24, .height = 16},
-            {.kind = Kind::Sprite, .name = "walker", .left = 40, .top = 40, .width = 20, .height = 20,
-             .look = kKeyed},
+            {.kind = Kind::Sprite, .name = "walker", .left = 40, .top = 40, .width = 20, .height = 20, .look = kKeyed},
             {.kind = Kind::Bevel, .name = "bevel", .left = 130, .top = 10, .width = 60, .height = 50},
             {.kind = Kind::Label, .name = "label", .left = 136, .top = 20, .content = "12", .font = {.height = 13}},
-            {.kind = Kind::Sprite, .name = "over", .left = 20, .top = -5, .width = 150, .height = 60,
-             .visible = false},
+            {.kind = Kind::Sprite, .name = "over", .left = 20, .top = -5, .width = 150, .height = 60, .visible = false},
         };
         window.build(controls);
         sprite("field").setPicture(pattern(120, 100, 0));
@@ -141,8 +139,7 @@ std::vector<Case> cases()
         {"a figure hidden and shown again",
          {[](Scene& s) { s.sprite("walker").setVisible(false); },
           [](Scene& s) { s.sprite("walker").setVisible(true); }}},
-        {"two figures moved and one hidden between two frames",
-         {[](Scene& s) {
+        {"two figures moved and one hidden between two frames", {[](Scene& s) {
              s.sprite("car").setLeft(50);
              s.sprite("car").setLeft(90);
              s.sprite("walker").setTop(75);
@@ -150,10 +147,8 @@ std::vector<Case> cases()
          }}},
         {"a label's text growing and shrinking on the panel",
          {[](Scene& s) { s.label().setText(QStringLiteral("12345")); },
-          [](Scene& s) { s.label().setText(QStringLiteral("7")); },
-          [](Scene& s) { s.label().setText(QString()); }}},
-        {"a figure's picture replaced",
-         {[](Scene& s) { s.sprite("walker").setPicture(keyed(20, 20, 200)); }}},
+          [](Scene& s) { s.label().setText(QStringLiteral("7")); }, [](Scene& s) { s.label().setText(QString()); }}},
+        {"a figure's picture replaced", {[](Scene& s) { s.sprite("walker").setPicture(keyed(20, 20, 200)); }}},
         {"the game-over picture shown over the field and the panel, then gone",
          {[](Scene& s) {
               s.sprite("over").setPicture(pattern(150, 60, 77));
