@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -112,6 +114,38 @@ void BM_TickWithRepaint(benchmark::State& state)
         state.SkipWithError("the game ended during the benchmark");
 }
 BENCHMARK(BM_TickWithRepaint);
+
+// One paint and its sending to the screen: Harry one pixel to the side and back, painted at once. Under X
+// (QT_QPA_PLATFORM=xcb) the CPU column is what the game pays per frame.
+void BM_PaintAndSend(benchmark::State& state)
+{
+    tk::pinRandomSeed(kSeed);
+    Game game(true);
+    tk::Sprite& harry = *game.spiel.IHarry;
+    int step = 1;
+    for (auto _ : state) {
+        harry.setLeft(harry.left() + step);
+        step = -step;
+        game.spiel.paintPending();
+    }
+}
+BENCHMARK(BM_PaintAndSend);
+
+// One bare wake-up of the event loop 10 ms later, nothing done in it: the CPU column is what a tick costs
+// before the game does anything.
+void BM_Wakeup(benchmark::State& state)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (auto _ : state) {
+        timer.start(10);
+        loop.exec();
+    }
+}
+BENCHMARK(BM_Wakeup)->Unit(benchmark::kMicrosecond);
 
 // A whole level set-up: the level's objects, 28 slot pictures and the car's picture from the files.
 void BM_Spielaufbau(benchmark::State& state)

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-void Bevel::paint(QPainter& painter) const
+void Bevel::paint(QPainter& painter, const QRect& /*area*/) const
 {
     const QPalette palette;
     const QRect r = geometry();

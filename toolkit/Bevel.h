@@ -9,7 +9,7 @@ namespace tk {
 class Bevel final : public Item {
 public:
     Bevel(Canvas& owner, QRect geometry) : Item(owner, geometry, true) {}
-    void paint(QPainter& painter) const override;
+    void paint(QPainter& painter, const QRect& area) const override;
 };
 
 } // namespace tk

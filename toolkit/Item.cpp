@@ -20,7 +20,13 @@ void Item::setGeometry(const QRect& geometry)
         return;
     const QRect old = geometry_;
     geometry_ = geometry;
-    if (visible_) {
+    if (!visible_)
+        return;
+    // A step that overlaps the old place repaints both as one rectangle: a few more pixels at the corners
+    // of a diagonal step, but one rectangle to paint and send rather than a band of them.
+    if (old.intersects(geometry_)) {
+        owner_.invalidate(old | geometry_);
+    } else {
         owner_.invalidate(old);
         owner_.invalidate(geometry_);
     }

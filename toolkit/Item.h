@@ -28,8 +28,12 @@ public:
     void setTop(int top) { setGeometry(geometry_.translated(0, top - geometry_.y())); }
     void setVisible(bool visible);
 
-    // Draws the item; the window calls it only for visible items that meet the dirty region.
-    virtual void paint(QPainter& painter) const = 0;
+    // Draws the part of the item within area, a part of its geometry; the painter is clipped to area. The
+    // window calls it only for visible items, bottom to top.
+    virtual void paint(QPainter& painter, const QRect& area) const = 0;
+    // The part of the client area the item covers with opaque pixels, whatever lies beneath: nothing below it
+    // needs to be painted there. Empty for an item that lets anything show through.
+    virtual QRect opaqueArea() const { return {}; }
 
 protected:
     void setGeometry(const QRect& geometry);

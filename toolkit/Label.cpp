@@ -46,7 +46,7 @@ void Label::fit()
     setGeometry(QRect(left(), top(), width, metrics.height()));
 }
 
-void Label::paint(QPainter& painter) const
+void Label::paint(QPainter& painter, const QRect& /*area*/) const
 {
     if (shown_.isEmpty())
         return;

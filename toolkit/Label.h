@@ -22,7 +22,7 @@ public:
     void setMaxWidth(int pixels);
     int maxWidth() const { return maxWidth_; }
 
-    void paint(QPainter& painter) const override;
+    void paint(QPainter& painter, const QRect& area) const override;
 
 private:
     // Sizes the label to its text, within the limit, and notes what is shown of the text.

@@ -46,13 +46,20 @@ const PixelMap& Sprite::pixels() const
     return *pixels_;
 }
 
-void Sprite::paint(QPainter& painter) const
+void Sprite::paint(QPainter& painter, const QRect& area) const
 {
-    if (shown_.isNull())
+    // Unscaled from the top-left corner, clipped to the control: only the part of the picture within area.
+    const QRect part = area & QRect(geometry().topLeft(), shown_.size());
+    if (part.isEmpty())
         return;
-    // Unscaled from the top-left corner, clipped to the control.
-    painter.drawImage(QPoint(left(), top()), shown_,
-                      QRect(0, 0, std::min(width(), shown_.width()), std::min(height(), shown_.height())));
+    painter.drawImage(part.topLeft(), shown_, part.translated(-left(), -top()));
+}
+
+QRect Sprite::opaqueArea() const
+{
+    if (shown_.isNull() || shown_.hasAlphaChannel())
+        return {};
+    return geometry() & QRect(geometry().topLeft(), shown_.size());
 }
 
 } // namespace tk

@@ -38,7 +38,8 @@ public:
     // All of the picture's pixels, copied once per picture, for callers that read many of them.
     const PixelMap& pixels() const;
 
-    void paint(QPainter& painter) const override;
+    void paint(QPainter& painter, const QRect& area) const override;
+    QRect opaqueArea() const override;
 
 private:
     void takePicture(const QImage& picture, const QImage& drawn);

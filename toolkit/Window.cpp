@@ -211,7 +211,8 @@ Window::Window(const WindowFrame& frame, Window* owner)
 {
     setWindowTitle(frame.caption);
     setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    // The paint fills the background itself, and only where no opaque picture covers it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(makeFont(frame.font));
     setFocusPolicy(Qt::StrongFocus);
     resize(frame.clientSize);
@@ -349,10 +350,42 @@ void Window::createWidgets()
 void Window::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const QBrush background = palette().brush(backgroundRole());
     const QRegion& dirty = event->region();
-    for (const auto& item : items_)
-        if (item->visible() && dirty.intersects(item->geometry()))
-            item->paint(painter);
+    const qreal ratio = devicePixelRatio();
+    if (ratio != std::floor(ratio)) {
+        // Between device pixels a rectangle's edges are rounded on their own: the background everywhere, each
+        // item whole, clipped to the whole dirty region.
+        for (const QRect& rect : dirty)
+            painter.fillRect(rect, background);
+        for (const auto& item : items_)
+            if (item->visible() && dirty.intersects(item->geometry()))
+                item->paint(painter, item->geometry());
+        return;
+    }
+    // Each rectangle of the dirty region on its own: under a clip of one rectangle Qt copies or blends a
+    // picture line by line, where a clip of many rectangles takes its slow general path.
+    for (const QRect& rect : dirty) {
+        painter.setClipRect(rect);
+        // Nothing beneath the topmost item that covers the whole rectangle opaquely shows; without one, the
+        // background lies beneath all.
+        std::size_t first = 0;
+        bool covered = false;
+        for (std::size_t i = items_.size(); !covered && i-- > 0;)
+            if (items_[i]->visible() && items_[i]->opaqueArea().contains(rect)) {
+                first = i;
+                covered = true;
+            }
+        if (!covered)
+            painter.fillRect(rect, background);
+        for (std::size_t i = first; i < items_.size(); ++i) {
+            const Item& item = *items_[i];
+            if (!item.visible())
+                continue;
+            if (const QRect part = rect & item.geometry(); !part.isEmpty())
+                item.paint(painter, part);
+        }
+    }
 }
 
 void Window::keyDown(int key, ShiftState shift)
