@@ -354,13 +354,16 @@ void Window::paintEvent(QPaintEvent* event)
     const QRegion& dirty = event->region();
     const qreal ratio = devicePixelRatio();
     if (ratio != std::floor(ratio)) {
-        // Between device pixels a rectangle's edges are rounded on their own: the background everywhere, each
-        // item whole, clipped to the whole dirty region.
-        for (const QRect& rect : dirty)
+        // Between device pixels a part of a picture would round its edges otherwise than the whole picture does:
+        // each rectangle gets the background and every item over it whole, clipped to that rectangle alone, as a
+        // paint of the whole window draws them (under a clip of many rectangles Qt rounds the edges otherwise).
+        for (const QRect& rect : dirty) {
+            painter.setClipRect(rect);
             painter.fillRect(rect, background);
-        for (const auto& item : items_)
-            if (item->visible() && dirty.intersects(item->geometry()))
-                item->paint(painter, item->geometry());
+            for (const auto& item : items_)
+                if (item->visible() && rect.intersects(item->geometry()))
+                    item->paint(painter, item->geometry());
+        }
         return;
     }
     // Each rectangle of the dirty region on its own: under a clip of one rectangle Qt copies or blends a

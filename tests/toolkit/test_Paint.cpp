@@ -158,13 +158,14 @@ std::vector<Case> cases()
     };
 }
 
-// Each frame shows what a fresh paint of the same state shows, at device pixel ratios 1 and 2.
+// Each frame shows what a fresh paint of the same state shows, at device pixel ratios 1 and 2 and between
+// whole numbers (1.5 is what 150 % on a 1920 x 1080 screen gets), where a picture's edges fall inside device pixels.
 TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (const char* scale : {"1", "2"}) {
+    for (const char* scale : {"1", "2", "1.5", "1.25"}) {
         SCOPED_TRACE(scale);
         qputenv("QT_SCALE_FACTOR", scale);
         int argc = 1;
