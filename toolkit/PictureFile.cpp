@@ -7,6 +7,7 @@
 #include "toolkit/PosixFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,21 +147,46 @@ bool complete(QByteArrayView bytes, const BitmapHeader& h)
     return rowBytes * h.height <= bytes.size() - h.pixelsAt;
 }
 
-// The bytes of every picture alive (LoadedPicture::cost) and of the file bytes kept to compare.
+// The bytes of every picture alive (LoadedPicture::cost) and of the file being read.
 std::int64_t& held()
 {
     static std::int64_t bytes = 0;
     return bytes;
 }
 
-// One file as it was last decoded: the bytes alone decide whether it has changed.
+// What a file's bytes are, to tell whether they have changed: their number and their SHA-256. Two different
+// files agree in both only by a collision no one has found, so this says what comparing the bytes says,
+// without keeping them.
+struct Fingerprint {
+    qsizetype size = 0;
+    QByteArray sha256;
+
+    explicit Fingerprint(const QByteArray& bytes)
+        : size(bytes.size()), sha256(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256))
+    {}
+    bool operator==(const Fingerprint&) const = default;
+};
+
+// One file as it was last decoded: its bytes alone decide whether it has changed.
 struct Kept {
     QString path;
-    QByteArray bytes;
+    Fingerprint bytes;
     std::shared_ptr<const LoadedPicture> picture;
 };
 
-// The pictures kept for reuse, most recently used first; each holds its bytes against kPictureMemory.
+// The file bytes being read count against kPictureMemory until they are decoded or found unchanged.
+class Reading {
+public:
+    explicit Reading(std::int64_t bytes) : bytes_(bytes) { held() += bytes_; }
+    ~Reading() { held() -= bytes_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    std::int64_t bytes_;
+};
+
+// The pictures kept for reuse, most recently used first.
 class Cache {
 public:
     ~Cache() { clear(); }
@@ -175,16 +201,8 @@ public:
         kept_.splice(kept_.begin(), kept_, it);
         return kept_.front();
     }
-    void drop(std::list<Kept>::iterator it)
-    {
-        held() -= it->bytes.size();
-        kept_.erase(it);
-    }
-    void keep(Kept entry)
-    {
-        held() += entry.bytes.size();
-        kept_.push_front(std::move(entry));
-    }
+    void drop(std::list<Kept>::iterator it) { kept_.erase(it); }
+    void keep(Kept entry) { kept_.push_front(std::move(entry)); }
     void clear()
     {
         while (!kept_.empty())
@@ -412,21 +430,21 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
         refuse(path, Why::TooLarge);
 
     QByteArray bytes(static_cast<qsizetype>(s.st_size), Qt::Uninitialized);
+    const Reading reading(bytes.size());
     const ssize_t got = readAtMost(file.get(), bytes.data(), static_cast<std::size_t>(bytes.size()));
     if (got < 0)
         refuse(path, Why::Unreadable);
     bytes.truncate(got);
 
     Cache& kept = cache();
+    Fingerprint read(bytes);
     if (const auto it = kept.find(path); it != kept.end()) {
-        if (it->bytes == bytes)
+        if (it->bytes == read)
             return counted(path, kept.use(it).picture, drawn);
         kept.drop(it); // the file has changed: decoded anew
     }
     auto picture = counted(path, std::make_shared<const LoadedPicture>(decode(path, bytes, drawn)), drawn);
-    // Kept for reuse where its bytes fit too; else shown all the same, and decoded anew when needed again.
-    if (kept.makeRoom(bytes.size()))
-        kept.keep({path, std::move(bytes), picture});
+    kept.keep({path, std::move(read), picture});
     return picture;
 }
 
