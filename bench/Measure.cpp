@@ -158,11 +158,12 @@ Figures Probe::end() const
 void report(const QString& name, const Figures& f, const QString& extra)
 {
     std::printf("RESULT name=%s platform=%s seconds=%.3f ticks=%ld ticks_per_s=%.2f cpu_per_s=%.4f peak_kb=%ld "
-                "hwm_kb=%ld anon_kb=%ld file_kb=%ld shmem_kb=%ld first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s",
+                "hwm_kb=%ld anon_kb=%ld file_kb=%ld shmem_kb=%ld first_frame_ms=%.2f paints_per_s=%.1f "
+                "tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s",
                 qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks,
-                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.hwmKb, f.anonKb, f.fileKb, f.shmemKb, f.firstFrameMs,
-                static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs,
-                extra.isEmpty() ? "" : " ", qPrintable(extra));
+                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.hwmKb, f.anonKb,
+                f.fileKb, f.shmemKb, f.firstFrameMs, static_cast<double>(f.paints) / f.seconds, f.tickMedianMs,
+                f.tickP99Ms, f.tickMaxMs, extra.isEmpty() ? "" : " ", qPrintable(extra));
     if (f.serverCpuSeconds >= 0)
         std::printf(" server_cpu_per_s=%.4f", f.serverCpuSeconds / f.seconds);
     std::printf("\n");

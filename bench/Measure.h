@@ -16,10 +16,10 @@ namespace bench {
 void markStart();
 
 struct Figures {
-    double seconds = 0;      // wall time of the measured span
-    long ticks = 0;          // ticks delivered in it
-    double cpuSeconds = 0;   // user + system CPU of the whole process in it
-    long peakKb = 0;         // peak resident memory of the process so far (ru_maxrss)
+    double seconds = 0;    // wall time of the measured span
+    long ticks = 0;        // ticks delivered in it
+    double cpuSeconds = 0; // user + system CPU of the whole process in it
+    long peakKb = 0;       // peak resident memory of the process so far (ru_maxrss)
     // From /proc/self/status at the end of the span, in KB: the peak resident set (VmHWM) and the resident set
     // now by kind: anonymous (heap, stacks, private maps), file-backed (the binary, libraries, fonts), shared.
     long hwmKb = -1;

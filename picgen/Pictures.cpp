@@ -46,10 +46,7 @@ QString embeddedPath(std::string_view resource)
            + QStringLiteral(".bmp");
 }
 
-void append(QByteArray& bytes, std::uint32_t word)
-{
-    bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
-}
+void append(QByteArray& bytes, std::uint32_t word) { bytes.append(reinterpret_cast<const char*>(&word), sizeof word); }
 
 bool write(const QString& path, const QByteArray& bytes)
 {
@@ -99,7 +96,7 @@ QByteArray stored(const QImage& decoded, Embedded how)
     append(bytes, static_cast<std::uint32_t>(form.width()));
     append(bytes, static_cast<std::uint32_t>(form.height()));
     append(bytes, static_cast<std::uint32_t>(how == Embedded::Keyed ? bilddateien::StoredForm::Keyed
-                                                                      : bilddateien::StoredForm::Opaque));
+                                                                    : bilddateien::StoredForm::Opaque));
     for (int y = 0; y < form.height(); ++y)
         bytes.append(reinterpret_cast<const char*>(form.constScanLine(y)), qsizetype{4} * form.width());
     return bytes;

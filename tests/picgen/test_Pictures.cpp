@@ -106,7 +106,7 @@ TEST(Pictures, EmbeddedPicturesAreStoredAsTheirBitmapsAreDrawn)
         std::memcpy(header.data(), bytes.constData(), sizeof header);
         const bool keyed = name != "Spielfeld";
         EXPECT_EQ(header, (std::array<std::uint32_t, 4>{0x4C585053u, static_cast<std::uint32_t>(bitmap.width()),
-                                                         static_cast<std::uint32_t>(bitmap.height()), keyed ? 2u : 1u}));
+                                                        static_cast<std::uint32_t>(bitmap.height()), keyed ? 2u : 1u}));
         int wrong = 0;
         int transparent = 0;
         for (int y = 0; y < bitmap.height(); ++y)

@@ -23,9 +23,12 @@ struct Embedded {
 };
 
 const std::vector<Embedded> kAll{
-    {bilddateien::kSpielfeldBild, "Spielfeld.bmp", false}, {bilddateien::kAutoBild, "Auto.bmp", true},
-    {bilddateien::kHarryBild, "Harry.bmp", true},          {bilddateien::kOmaBild, "Oma.bmp", true},
-    {bilddateien::kPlayerBild, "Player.bmp", true},        {bilddateien::kHarrysAutoBild, "HarrysAuto.bmp", true},
+    {bilddateien::kSpielfeldBild, "Spielfeld.bmp", false},
+    {bilddateien::kAutoBild, "Auto.bmp", true},
+    {bilddateien::kHarryBild, "Harry.bmp", true},
+    {bilddateien::kOmaBild, "Oma.bmp", true},
+    {bilddateien::kPlayerBild, "Player.bmp", true},
+    {bilddateien::kHarrysAutoBild, "HarrysAuto.bmp", true},
     {bilddateien::kHarrysAuto2Bild, "HarrysAuto2.bmp", true},
 };
 
@@ -82,8 +85,8 @@ TEST(EmbeddedPicture, ShowsWhatItsDecodedBitmapShowedPixelForPixel)
         EXPECT_EQ(embedded.sprite("s").geometry(), fromFile.sprite("s").geometry());
         EXPECT_EQ(embedded.render(), fromFile.render());
         // And the stored pixels are the drawn form the toolkit would have made of the bitmap.
-        EXPECT_EQ(embedded.sprite("s").drawn(), e.transparent ? tk::keyedOut(decoded)
-                                                              : decoded.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(embedded.sprite("s").drawn(),
+                  e.transparent ? tk::keyedOut(decoded) : decoded.convertToFormat(QImage::Format_RGB32));
     }
 }
 
@@ -99,9 +102,8 @@ TEST(EmbeddedPicture, ReadsItsBitmapsColoursWhereNotKeyedOut)
         for (int y = 0; y < decoded.height(); ++y)
             for (int x = 0; x < decoded.width(); ++x) {
                 const QRgb p = decoded.pixel(x, y);
-                const tk::Colour expected = e.transparent && p == key
-                                                ? 0u
-                                                : static_cast<tk::Colour>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+                const tk::Colour expected =
+                    e.transparent && p == key ? 0u : static_cast<tk::Colour>(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
                 wrong += t.sprite("s").pixel(x, y) != expected;
             }
         EXPECT_EQ(wrong, 0);
