@@ -128,6 +128,10 @@ TEST(EmbeddedPicture, PaintingReadingAndKeyingNeverCopyOrWriteIt)
                 sum += pixels.at(x, y);
         EXPECT_NE(sum, 0u);
         t.sprite("b").setDrawnPicture(t.sprite("a").drawn());
+        // Keying it again and reading it apart from a sprite make pictures of their own from it, never in it.
+        const QImage keyed = tk::keyedOut(t.sprite("a").picture());
+        EXPECT_NE(keyed.constBits(), stored);
+        EXPECT_EQ(tk::PixelMap(t.sprite("a").picture()).at(0, 0), pixels.at(0, 0));
         (void)t.render();
         for (const char* name : {"a", "b"}) {
             EXPECT_EQ(t.sprite(name).picture().constBits(), stored) << name;
