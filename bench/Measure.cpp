@@ -65,6 +65,16 @@ long peakKb()
     return u.ru_maxrss; // kilobytes on Linux
 }
 
+// A field of /proc/self/status in KB ("VmHWM", "RssAnon", ...); -1 when the kernel does not report it.
+long statusKb(const QByteArray& status, const char* field)
+{
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // The value below which the given share of the sorted values lies (nearest rank).
 double quantile(const std::vector<double>& sorted, double share)
 {
@@ -116,6 +126,21 @@ Figures Probe::end() const
     f.ticks = ticks_;
     f.cpuSeconds = cpuNow() - cpuStart_;
     f.peakKb = peakKb();
+    QFile statusFile(QStringLiteral("/proc/self/status"));
+    if (statusFile.open(QIODevice::ReadOnly)) {
+        const QByteArray status = statusFile.readAll();
+        f.hwmKb = statusKb(status, "VmHWM");
+        f.anonKb = statusKb(status, "RssAnon");
+        f.fileKb = statusKb(status, "RssFile");
+        f.shmemKb = statusKb(status, "RssShmem");
+    }
+    // SPIEL_BENCH_SMAPS=FILE: the process's maps as they stand now, for accounting the memory map by map.
+    if (const QString to = qEnvironmentVariable("SPIEL_BENCH_SMAPS"); !to.isEmpty()) {
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        QFile out(to);
+        if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(smaps.readAll());
+    }
     f.firstFrameMs = firstFrameMs_;
     f.paints = paints_;
     if (const double server = serverCpuNow(); server >= 0 && serverCpuStart_ >= 0)
@@ -133,11 +158,12 @@ Figures Probe::end() const
 void report(const QString& name, const Figures& f, const QString& extra)
 {
     std::printf("RESULT name=%s platform=%s seconds=%.3f ticks=%ld ticks_per_s=%.2f cpu_per_s=%.4f peak_kb=%ld "
-                "first_frame_ms=%.2f paints_per_s=%.1f tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s",
+                "hwm_kb=%ld anon_kb=%ld file_kb=%ld shmem_kb=%ld first_frame_ms=%.2f paints_per_s=%.1f "
+                "tick_median_ms=%.3f tick_p99_ms=%.3f tick_max_ms=%.3f%s%s",
                 qPrintable(name), qPrintable(platformName()), f.seconds, f.ticks,
-                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.firstFrameMs,
-                static_cast<double>(f.paints) / f.seconds, f.tickMedianMs, f.tickP99Ms, f.tickMaxMs,
-                extra.isEmpty() ? "" : " ", qPrintable(extra));
+                static_cast<double>(f.ticks) / f.seconds, f.cpuSeconds / f.seconds, f.peakKb, f.hwmKb, f.anonKb,
+                f.fileKb, f.shmemKb, f.firstFrameMs, static_cast<double>(f.paints) / f.seconds, f.tickMedianMs,
+                f.tickP99Ms, f.tickMaxMs, extra.isEmpty() ? "" : " ", qPrintable(extra));
     if (f.serverCpuSeconds >= 0)
         std::printf(" server_cpu_per_s=%.4f", f.serverCpuSeconds / f.seconds);
     std::printf("\n");

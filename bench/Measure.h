@@ -16,10 +16,16 @@ namespace bench {
 void markStart();
 
 struct Figures {
-    double seconds = 0;      // wall time of the measured span
-    long ticks = 0;          // ticks delivered in it
-    double cpuSeconds = 0;   // user + system CPU of the whole process in it
-    long peakKb = 0;         // peak resident memory of the process so far
+    double seconds = 0;    // wall time of the measured span
+    long ticks = 0;        // ticks delivered in it
+    double cpuSeconds = 0; // user + system CPU of the whole process in it
+    long peakKb = 0;       // peak resident memory of the process so far (ru_maxrss)
+    // From /proc/self/status at the end of the span, in KB: the peak resident set (VmHWM) and the resident set
+    // now by kind: anonymous (heap, stacks, private maps), file-backed (the binary, libraries, fonts), shared.
+    long hwmKb = -1;
+    long anonKb = -1;
+    long fileKb = -1;
+    long shmemKb = -1;
     double firstFrameMs = 0; // from markStart to the end of the window's first paint
     long paints = 0;         // paint events of the window in the span
     // The spread of the intervals between consecutive ticks in the span, in ms.

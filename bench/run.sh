@@ -156,13 +156,15 @@ awk '
         }
         interval = median(val["game", "interval_ms"])
         printf "\n%-28s %12s %12s %8s %16s   %s\n", "whole process (median)", "game", "floor", "ratio", "goal", ""
-        split("ticks_per_s cpu_per_s peak_kb first_frame_ms tick_p99_ms tick_median_ms tick_max_ms paints_per_s", m, " ")
+        split("ticks_per_s cpu_per_s peak_kb hwm_kb anon_kb file_kb shmem_kb first_frame_ms tick_p99_ms tick_median_ms tick_max_ms paints_per_s", m, " ")
         for (i = 1; i in m; i++) {
             k = m[i]; a = fig("game", k, ""); b = fig("floor", k, ""); q = measure(k, "")
             ratio = b > 0 ? a / b : 0
             if (k == "ticks_per_s") { goalText = "floor +- 1 %"; ok = q <= 0.01 }
             else if (k == "cpu_per_s") { goalText = "<= 0.5x"; ok = q <= 0.5 }
-            else if (k == "peak_kb") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            else if (k == "peak_kb" || k == "hwm_kb") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            # Anonymous memory (heap, private maps) at the end of the span: at most 1 MB over the floor s.
+            else if (k == "anon_kb") { goalText = "floor + 1024"; ok = a - b <= 1024 }
             else if (k == "first_frame_ms") { goalText = "<= 1.1x"; ok = q <= 1.1 }
             else if (k == "tick_p99_ms") { goalText = sprintf("%g +- 1 ms", interval); ok = q <= 1 }
             else { goalText = "-"; ok = -1 }
@@ -173,7 +175,7 @@ awk '
         # of a figure at most the floor s, and the distance of the ticks from the floor and of the spread from
         # the interval no larger than at scale 1.
         printf "\n%-28s %12s %12s %12s %12s   %s\n", "at QT_SCALE_FACTOR=2", "game", "floor", "game grows", "floor grows", ""
-        split("ticks_per_s cpu_per_s peak_kb first_frame_ms tick_p99_ms", m, " ")
+        split("ticks_per_s cpu_per_s peak_kb hwm_kb anon_kb first_frame_ms tick_p99_ms", m, " ")
         for (i = 1; i in m; i++) {
             k = m[i]; a2 = fig("game", k, "2"); b2 = fig("floor", k, "2"); a1 = fig("game", k, ""); b1 = fig("floor", k, "")
             ga = a1 > 0 ? a2 / a1 : 0; gb = b1 > 0 ? b2 / b1 : 0

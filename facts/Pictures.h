@@ -4,21 +4,34 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace bilddateien {
 
-// The pictures the game window's description holds, embedded as Qt resources ":/pictures/<name>.bmp".
-// cmake/Pictures.cmake reads the names from these lines: one ":/pictures/<name>.bmp" literal each.
-inline constexpr const char* kSpielfeldBild = ":/pictures/Spielfeld.bmp";
-inline constexpr const char* kAutoBild = ":/pictures/Auto.bmp";
-inline constexpr const char* kHarryBild = ":/pictures/Harry.bmp";
-inline constexpr const char* kOmaBild = ":/pictures/Oma.bmp";
-inline constexpr const char* kPlayerBild = ":/pictures/Player.bmp";
-inline constexpr const char* kHarrysAutoBild = ":/pictures/HarrysAuto.bmp";
-inline constexpr const char* kHarrysAuto2Bild = ":/pictures/HarrysAuto2.bmp";
+// The pictures the game window's description holds, embedded as Qt resources ":/pictures/<name>.pixels", each
+// stored as its sprite draws it, so that the game shows and reads it where it lies in the binary.
+// cmake/Pictures.cmake reads the names from these lines: one ":/pictures/<name>.pixels" literal each.
+inline constexpr const char* kSpielfeldBild = ":/pictures/Spielfeld.pixels";
+inline constexpr const char* kAutoBild = ":/pictures/Auto.pixels";
+inline constexpr const char* kHarryBild = ":/pictures/Harry.pixels";
+inline constexpr const char* kOmaBild = ":/pictures/Oma.pixels";
+inline constexpr const char* kPlayerBild = ":/pictures/Player.pixels";
+inline constexpr const char* kHarrysAutoBild = ":/pictures/HarrysAuto.pixels";
+inline constexpr const char* kHarrysAuto2Bild = ":/pictures/HarrysAuto2.pixels";
 inline constexpr std::string_view kEmbeddedPrefix = ":/pictures/";
+inline constexpr std::string_view kEmbeddedSuffix = ".pixels";
+
+// How an embedded picture is stored: four 32-bit words in the machine's byte order (kStoredMagic, the width,
+// the height, the form), then its rows top to bottom, width 32-bit pixels each (0xAARRGGBB), no padding.
+inline constexpr std::uint32_t kStoredMagic = 0x4C585053u; // "SPXL" in memory on a little-endian machine
+inline constexpr std::size_t kStoredHeaderBytes = 16;
+enum class StoredForm : std::uint32_t {
+    Opaque = 1, // every pixel opaque, alpha 0xFF
+    Keyed = 2,  // the bottom-left pixel's colour fully transparent (0), the rest opaque: premultiplied alike
+};
 
 // The icon's sizes in pixels, embedded as ":/icons/<size>.png" and installed in the icon theme.
 // cmake/Pictures.cmake reads this line too.

@@ -10,8 +10,10 @@
 #include "picgen/PlayerCar.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cstdint>
 
 namespace picgen {
 
@@ -35,11 +37,21 @@ QString carPath(const CarFile& file, std::size_t model)
     return QStringLiteral("files/") + QString::fromStdString(bilddateien::carFile(file.letter, kCarModels[model]));
 }
 
-// ":/pictures/<name>.bmp" is written as "embedded/<name>.bmp", which the build embeds under that name.
+// ":/pictures/<name>.pixels" is made from "embedded/<name>.bmp", and written beside it as the build embeds it.
 QString embeddedPath(std::string_view resource)
 {
     resource.remove_prefix(bilddateien::kEmbeddedPrefix.size());
-    return QStringLiteral("embedded/") + QString::fromUtf8(resource.data(), static_cast<qsizetype>(resource.size()));
+    resource.remove_suffix(bilddateien::kEmbeddedSuffix.size());
+    return QStringLiteral("embedded/") + QString::fromUtf8(resource.data(), static_cast<qsizetype>(resource.size()))
+           + QStringLiteral(".bmp");
+}
+
+void append(QByteArray& bytes, std::uint32_t word) { bytes.append(reinterpret_cast<const char*>(&word), sizeof word); }
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -47,13 +59,14 @@ QString embeddedPath(std::string_view resource)
 std::vector<Picture> drawAll()
 {
     std::vector<Picture> all{
-        {embeddedPath(bilddateien::kSpielfeldBild), drawField()},
-        {embeddedPath(bilddateien::kAutoBild), drawPlayerCar()},
-        {embeddedPath(bilddateien::kHarryBild), drawHarry()},
-        {embeddedPath(bilddateien::kOmaBild), drawOma()},
-        {embeddedPath(bilddateien::kPlayerBild), drawWalker()},
-        {embeddedPath(bilddateien::kHarrysAutoBild), drawHarrysCar(false)},
-        {embeddedPath(bilddateien::kHarrysAuto2Bild), drawHarrysCar(true)},
+        // The field is drawn opaque, the figures with their white corner colour left out.
+        {embeddedPath(bilddateien::kSpielfeldBild), drawField(), Embedded::Opaque},
+        {embeddedPath(bilddateien::kAutoBild), drawPlayerCar(), Embedded::Keyed},
+        {embeddedPath(bilddateien::kHarryBild), drawHarry(), Embedded::Keyed},
+        {embeddedPath(bilddateien::kOmaBild), drawOma(), Embedded::Keyed},
+        {embeddedPath(bilddateien::kPlayerBild), drawWalker(), Embedded::Keyed},
+        {embeddedPath(bilddateien::kHarrysAutoBild), drawHarrysCar(false), Embedded::Keyed},
+        {embeddedPath(bilddateien::kHarrysAuto2Bild), drawHarrysCar(true), Embedded::Keyed},
     };
     for (const CarFile& file : kSlotHeadings)
         for (std::size_t model = 0; model < kCarModels.size(); ++model)
@@ -65,6 +78,30 @@ std::vector<Picture> drawAll()
     return all;
 }
 
+QByteArray stored(const QImage& decoded, Embedded how)
+{
+    QImage form = decoded.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = form.pixel(0, form.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < form.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
+        for (int x = 0; x < form.width(); ++x) {
+            const QRgb opaque = line[x] | 0xFF000000u;
+            // Fully transparent is 0 in premultiplied ARGB; every other pixel is opaque, premultiplied as it is.
+            line[x] = how == Embedded::Keyed && opaque == key ? 0u : opaque;
+        }
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(bilddateien::kStoredHeaderBytes) + form.sizeInBytes());
+    append(bytes, bilddateien::kStoredMagic);
+    append(bytes, static_cast<std::uint32_t>(form.width()));
+    append(bytes, static_cast<std::uint32_t>(form.height()));
+    append(bytes, static_cast<std::uint32_t>(how == Embedded::Keyed ? bilddateien::StoredForm::Keyed
+                                                                    : bilddateien::StoredForm::Opaque));
+    for (int y = 0; y < form.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(form.constScanLine(y)), qsizetype{4} * form.width());
+    return bytes;
+}
+
 QStringList writeAll(const QString& outdir)
 {
     QStringList failed;
@@ -72,8 +109,17 @@ QStringList writeAll(const QString& outdir)
     for (const Picture& picture : drawAll()) {
         const QString path = root.filePath(picture.path);
         // The format follows the suffix: BMP for the game's pictures, PNG for the icons.
-        if (!QDir().mkpath(QFileInfo(path).path()) || !picture.image.save(path))
+        if (!QDir().mkpath(QFileInfo(path).path()) || !picture.image.save(path)) {
             failed.append(path);
+            continue;
+        }
+        if (picture.embedded == Embedded::No)
+            continue;
+        // Made from the bitmap as written, decoded the way the game decoded it when it embedded the file.
+        const QString pixels = path.chopped(4) + QLatin1String(bilddateien::kEmbeddedSuffix);
+        const QImage decoded(path, "bmp");
+        if (decoded.isNull() || !write(pixels, stored(decoded, picture.embedded)))
+            failed.append(pixels);
     }
     return failed;
 }

@@ -2,18 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/PictureFile.h"
 
+#include "facts/Pictures.h"
 #include "toolkit/Error.h"
 #include "toolkit/PosixFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iterator>
 #include <list>
@@ -142,21 +147,46 @@ bool complete(QByteArrayView bytes, const BitmapHeader& h)
     return rowBytes * h.height <= bytes.size() - h.pixelsAt;
 }
 
-// The bytes of every picture alive (LoadedPicture::cost) and of the file bytes kept to compare.
+// The bytes of every picture alive (LoadedPicture::cost) and of the file being read.
 std::int64_t& held()
 {
     static std::int64_t bytes = 0;
     return bytes;
 }
 
-// One file as it was last decoded: the bytes alone decide whether it has changed.
+// What a file's bytes are, to tell whether they have changed: their number and their SHA-256. Two different
+// files agree in both only by a collision no one has found, so this says what comparing the bytes says,
+// without keeping them.
+struct Fingerprint {
+    qsizetype size = 0;
+    QByteArray sha256;
+
+    explicit Fingerprint(const QByteArray& bytes)
+        : size(bytes.size()), sha256(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256))
+    {}
+    bool operator==(const Fingerprint&) const = default;
+};
+
+// One file as it was last decoded: its bytes alone decide whether it has changed.
 struct Kept {
     QString path;
-    QByteArray bytes;
+    Fingerprint bytes;
     std::shared_ptr<const LoadedPicture> picture;
 };
 
-// The pictures kept for reuse, most recently used first; each holds its bytes against kPictureMemory.
+// The file bytes being read count against kPictureMemory until they are decoded or found unchanged.
+class Reading {
+public:
+    explicit Reading(std::int64_t bytes) : bytes_(bytes) { held() += bytes_; }
+    ~Reading() { held() -= bytes_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    std::int64_t bytes_;
+};
+
+// The pictures kept for reuse, most recently used first.
 class Cache {
 public:
     ~Cache() { clear(); }
@@ -171,16 +201,8 @@ public:
         kept_.splice(kept_.begin(), kept_, it);
         return kept_.front();
     }
-    void drop(std::list<Kept>::iterator it)
-    {
-        held() -= it->bytes.size();
-        kept_.erase(it);
-    }
-    void keep(Kept entry)
-    {
-        held() += entry.bytes.size();
-        kept_.push_front(std::move(entry));
-    }
+    void drop(std::list<Kept>::iterator it) { kept_.erase(it); }
+    void keep(Kept entry) { kept_.push_front(std::move(entry)); }
     void clear()
     {
         while (!kept_.empty())
@@ -408,22 +430,51 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
         refuse(path, Why::TooLarge);
 
     QByteArray bytes(static_cast<qsizetype>(s.st_size), Qt::Uninitialized);
+    const Reading reading(bytes.size());
     const ssize_t got = readAtMost(file.get(), bytes.data(), static_cast<std::size_t>(bytes.size()));
     if (got < 0)
         refuse(path, Why::Unreadable);
     bytes.truncate(got);
 
     Cache& kept = cache();
+    Fingerprint read(bytes);
     if (const auto it = kept.find(path); it != kept.end()) {
-        if (it->bytes == bytes)
+        if (it->bytes == read)
             return counted(path, kept.use(it).picture, drawn);
         kept.drop(it); // the file has changed: decoded anew
     }
     auto picture = counted(path, std::make_shared<const LoadedPicture>(decode(path, bytes, drawn)), drawn);
-    // Kept for reuse where its bytes fit too; else shown all the same, and decoded anew when needed again.
-    if (kept.makeRoom(bytes.size()))
-        kept.keep({path, std::move(bytes), picture});
+    kept.keep({path, std::move(read), picture});
     return picture;
+}
+
+QImage embeddedPicture(const QString& path)
+{
+    const QResource resource(path);
+    // A compressed resource would have to be unpacked into a copy: the build stores pictures uncompressed.
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const uchar* data = resource.data();
+    const auto size = static_cast<std::uint64_t>(resource.size());
+    // QImage reads the pixels as 32-bit words: they must lie on a word's boundary, as the resource data does
+    // on this platform (the header's 16 bytes keep the pixels aligned).
+    if (data == nullptr || size < bilddateien::kStoredHeaderBytes
+        || reinterpret_cast<std::uintptr_t>(data) % alignof(std::uint32_t) != 0)
+        return {};
+    std::array<std::uint32_t, 4> header{};
+    std::memcpy(header.data(), data, sizeof header);
+    const auto [magic, width, height, form] = header;
+    const bool sized = width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide
+                       && size == bilddateien::kStoredHeaderBytes + std::uint64_t{4} * width * height;
+    QImage::Format format = QImage::Format_Invalid;
+    if (form == static_cast<std::uint32_t>(bilddateien::StoredForm::Opaque))
+        format = QImage::Format_RGB32;
+    else if (form == static_cast<std::uint32_t>(bilddateien::StoredForm::Keyed))
+        format = QImage::Format_ARGB32_Premultiplied;
+    if (magic != bilddateien::kStoredMagic || !sized || format == QImage::Format_Invalid)
+        return {};
+    return QImage(data + bilddateien::kStoredHeaderBytes, static_cast<int>(width), static_cast<int>(height),
+                  static_cast<qsizetype>(4 * width), format);
 }
 
 QImage readBitmap(const QString& path)

@@ -15,9 +15,9 @@ namespace tk {
 inline constexpr int kMaxPictureSide = 2048; // pixels, width and height alike
 // The largest picture decoded, at 4 bytes per pixel: what the side allows.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{4} * kMaxPictureSide * kMaxPictureSide;
-// All pictures read from files together: decoded, in their drawn forms and the file bytes kept to compare.
-// The largest picture alone fits (a 32-bit one: its bytes, itself and its keyed form); a picture beyond what
-// is left once no longer needed ones are dropped is refused as too large.
+// All pictures read from files together: decoded and in their drawn forms, with the bytes of the file being
+// read. The largest picture alone fits (a 32-bit one: its file's bytes, itself and its keyed form); a picture
+// beyond what is left once no longer needed ones are dropped is refused as too large.
 inline constexpr std::int64_t kPictureMemory = 3 * kMaxPictureBytes + std::int64_t{64} * 1024;
 
 // What a bitmap's header says, for the checks made before decoding.
@@ -74,8 +74,15 @@ private:
 // The picture with every pixel of the bottom-left pixel's colour made fully transparent, premultiplied.
 QImage keyedOut(const QImage& picture);
 
+// An embedded picture (":/..."), stored by the build as its sprite draws it (the layout of facts/Pictures.h):
+// wrapped where it lies in the binary's read-only data, never copied. Opaque ones are RGB32, keyed ones
+// ARGB32_Premultiplied. Null when there is no such resource or it holds no picture stored that way.
+// Anything that would write to it (painting on it, bits(), setPixel) detaches a copy first: only read it.
+QImage embeddedPicture(const QString& path);
+
 // Reads a bitmap file by a path relative to the working directory, or an embedded one (":/..."). A file
-// whose bytes are the same as when it was last decoded is not decoded again.
+// whose bytes are the same as when it was last decoded is not decoded again (its size and SHA-256 are kept
+// to tell, not the bytes).
 // Throws Error with the player's text, naming the file and saying what is wrong.
 // With a drawn form it is made too; a picture or form that does not fit into kPictureMemory beside the
 // pictures shown is refused as too large.
@@ -84,7 +91,7 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
 QImage readBitmap(const QString& path);
 // Drops every picture kept for reuse; sprites keep what they show.
 void forgetPictures();
-// The bytes counted against kPictureMemory now: every picture alive and the file bytes kept.
+// The bytes counted against kPictureMemory now: every picture alive and the bytes of a file being read.
 std::int64_t pictureMemory();
 
 } // namespace tk

@@ -10,6 +10,7 @@ PixelMap::PixelMap(const QImage& picture) : width_(picture.width()), height_(pic
         return;
     const QImage::Format format = picture.format();
     picture_ = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                       || format == QImage::Format_ARGB32_Premultiplied
                    ? picture
                    : picture.convertToFormat(QImage::Format_RGB32);
     pixels_ = reinterpret_cast<const std::uint32_t*>(picture_.constBits());

@@ -16,7 +16,8 @@ inline constexpr Colour kNoColour = 0xFFFFFFFFu;
 class PixelMap {
 public:
     PixelMap() = default;
-    // Shares the picture's pixels when they are 32-bit already (no copy), else keeps one 32-bit copy.
+    // Shares the picture's pixels when they are 32-bit already (no copy), else keeps one 32-bit copy. Alpha is
+    // not read: a premultiplied picture's transparent pixels read as black.
     explicit PixelMap(const QImage& picture);
 
     int width() const { return width_; }

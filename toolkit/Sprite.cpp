@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <stdexcept>
 
 namespace tk {
 
@@ -26,6 +27,16 @@ void Sprite::setPicture(const QImage& picture)
         takePicture(picture, QImage());
     else
         takePicture(picture, look_.transparent ? keyedOut(picture) : picture.convertToFormat(QImage::Format_RGB32));
+}
+
+void Sprite::setDrawnPicture(const QImage& drawn)
+{
+    const QImage::Format form = look_.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (drawn.format() != form)
+        throw std::logic_error(look_.transparent ? "a transparent sprite draws premultiplied ARGB32 pictures"
+                                                 : "an opaque sprite draws RGB32 pictures");
+    loaded_.reset();
+    takePicture(drawn, drawn);
 }
 
 void Sprite::takePicture(const QImage& picture, const QImage& drawn)

@@ -294,10 +294,10 @@ void Window::build(std::span<const ControlSpec> controls)
         case Kind::Sprite: {
             auto sprite = std::make_unique<Sprite>(*this, geometry, c.visible, c.look);
             if (*c.content) {
-                const QImage picture = readBitmap(QString::fromUtf8(c.content));
+                const QImage picture = embeddedPicture(QString::fromUtf8(c.content));
                 if (picture.isNull())
                     throw std::logic_error(std::string("embedded picture missing: ") + c.content);
-                sprite->setPicture(picture);
+                sprite->setDrawnPicture(picture);
             }
             entry.control = sprite.get();
             items_.push_back(std::move(sprite));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movers/UAutomotion.h"
 
+#include "facts/Pictures.h"
 #include "toolkit/Window.h"
 
 #include <QImage>
@@ -213,7 +214,7 @@ TEST(Automotion, CreateAgainResetsThePlace)
 
 class RealField : public ::testing::Test {
 protected:
-    Feld feld{":/pictures/Spielfeld.bmp"};
+    Feld feld{bilddateien::kSpielfeldBild};
 };
 
 TEST_F(RealField, IsTheFullField)

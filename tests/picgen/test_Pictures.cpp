@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +45,9 @@ std::vector<Expected> expectedFiles()
     return files;
 }
 
+// The embedded pictures, each written as "embedded/<name>.bmp" and as it is stored, "embedded/<name>.pixels".
+const std::vector<QString> kEmbedded{"Spielfeld", "Auto", "Harry", "Oma", "Player", "HarrysAuto", "HarrysAuto2"};
+
 // The bits per pixel written in a BMP file's header.
 int bmpBits(const QString& path)
 {
@@ -73,10 +79,47 @@ TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmpAndTheIconsAsPng)
             EXPECT_EQ(bmpBits(path), file.bits) << file.path.toStdString();
         }
     }
+    // Beside each embedded bitmap, the picture as the game stores it.
+    for (const QString& name : kEmbedded)
+        EXPECT_TRUE(QFile::exists(dir.filePath("embedded/" + name + ".pixels"))) << name.toStdString();
     int written = 0;
     for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
         ++written;
-    EXPECT_EQ(written, static_cast<int>(expected.size()));
+    EXPECT_EQ(written, static_cast<int>(expected.size() + kEmbedded.size()));
+}
+
+// The stored form: the header's four words, then the bitmap's pixels, opaque for the field, the figures with
+// their white corner colour fully transparent (0) and every other pixel opaque.
+TEST(Pictures, EmbeddedPicturesAreStoredAsTheirBitmapsAreDrawn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    for (const QString& name : kEmbedded) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage bitmap = QImage(dir.filePath("embedded/" + name + ".bmp")).convertToFormat(QImage::Format_RGB32);
+        QFile file(dir.filePath("embedded/" + name + ".pixels"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_EQ(bytes.size(), 16 + 4 * bitmap.width() * bitmap.height());
+        std::array<std::uint32_t, 4> header{};
+        std::memcpy(header.data(), bytes.constData(), sizeof header);
+        const bool keyed = name != "Spielfeld";
+        EXPECT_EQ(header, (std::array<std::uint32_t, 4>{0x4C585053u, static_cast<std::uint32_t>(bitmap.width()),
+                                                        static_cast<std::uint32_t>(bitmap.height()), keyed ? 2u : 1u}));
+        int wrong = 0;
+        int transparent = 0;
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) {
+                std::uint32_t got = 0;
+                std::memcpy(&got, bytes.constData() + 16 + 4 * (y * bitmap.width() + x), sizeof got);
+                const bool key = keyed && bitmap.pixel(x, y) == qRgb(255, 255, 255);
+                transparent += key;
+                wrong += got != (key ? 0u : bitmap.pixel(x, y));
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(transparent > 0, keyed);
+    }
 }
 
 TEST(Pictures, FieldFileHoldsTheDrawnFieldPixelForPixel)
