@@ -5,25 +5,32 @@
 #include "toolkit/Guarded.h"
 #include "toolkit/Window.h"
 
+#include <QTimerEvent>
+
 namespace tk {
 
-Timer::Timer(Window& owner, int intervalMs) : owner_(owner)
-{
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
-    setInterval(intervalMs);
-}
+Timer::Timer(Window& owner, int intervalMs) : owner_(owner) { setInterval(intervalMs); }
 
 void Timer::setInterval(int ms)
 {
     interval_ = ms;
     const int period = deliveredPeriod(ms);
     if (ms == 0) {
-        timer_.stop();
-    } else if (!timer_.isActive() || timer_.interval() != period) {
-        timer_.start(period);
+        ticks_.timer.stop();
+        period_ = 0;
+    } else if (!ticks_.timer.isActive() || period_ != period) {
+        ticks_.timer.start(period, Qt::PreciseTimer, &ticks_);
+        period_ = period;
     }
-    owner_.setTickPeriod(ms == 0 ? 0 : period);
+    owner_.setTickPeriod(period_);
+}
+
+void Timer::Ticks::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timer.timerId())
+        owner.fire();
+    else
+        QObject::timerEvent(event);
 }
 
 void Timer::fire()

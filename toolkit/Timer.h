@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QTimer>
+#include <QBasicTimer>
+#include <QObject>
 #include <functional>
 
 namespace tk {
@@ -23,21 +24,33 @@ public:
     // owner: the window whose errors the timer's handler reports and which paints its frames at the end
     // of the ticks.
     Timer(Window& owner, int intervalMs);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
     // The interval as asked for; the ticks come at deliveredPeriod(interval()).
     int interval() const { return interval_; }
     // 0 stops the ticks; any other value starts them, or keeps them going, at that interval.
     void setInterval(int ms);
-    bool running() const { return timer_.isActive(); }
+    bool running() const { return ticks_.timer.isActive(); }
     // Runs one tick now, exactly as the timer would.
     void fire();
 
     std::function<void()> onTimer;
 
 private:
+    // Each tick comes as a timer event straight to this object, without a signal in between: it runs 100
+    // times a second.
+    struct Ticks : QObject {
+        explicit Ticks(Timer& ticking) : owner(ticking) {}
+        void timerEvent(QTimerEvent* event) override;
+        Timer& owner;
+        QBasicTimer timer;
+    };
+
     Window& owner_;
-    QTimer timer_;
+    Ticks ticks_{*this};
     int interval_ = 0;
+    int period_ = 0; // the delivered period the ticks run at, 0 when stopped
 };
 
 } // namespace tk

@@ -250,7 +250,7 @@ void Window::scheduleFrame()
     // first tick after the frame is due paints it, and the frame timer is only a late safety net; when no
     // ticks come, the frame timer paints it exactly when due.
     using Ms = std::chrono::duration<double, std::milli>;
-    const Ms wait = framePeriod() - Ms(std::chrono::steady_clock::now() - lastFrame_);
+    const Ms wait = nextFrame_ - std::chrono::steady_clock::now();
     if (wait.count() <= 0)
         frame_.start(0);
     else
@@ -262,7 +262,9 @@ void Window::paintPending()
     frame_.stop();
     if (pending_.isEmpty())
         return;
-    lastFrame_ = std::chrono::steady_clock::now();
+    // The frame period is looked up once a frame, not on every tick: the screen may change between frames.
+    nextFrame_ = std::chrono::steady_clock::now()
+                 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePeriod());
     // Painted and sent to the screen now, not on another turn of the event loop.
     const QRegion area = std::exchange(pending_, QRegion());
     repaint(area);
@@ -281,7 +283,7 @@ void Window::setTickPeriod(int ms)
 
 void Window::tickDone()
 {
-    if (!pending_.isEmpty() && std::chrono::steady_clock::now() - lastFrame_ >= framePeriod())
+    if (!pending_.isEmpty() && std::chrono::steady_clock::now() >= nextFrame_)
         paintPending();
 }
 

@@ -134,7 +134,8 @@ private:
     bool widgetsCreated_ = false;
     QRegion pending_; // invalidated since the last frame
     QTimer frame_;    // single shot: the next frame
-    std::chrono::steady_clock::time_point lastFrame_{};
+    // When the next frame is due: a frame period after the last paint.
+    std::chrono::steady_clock::time_point nextFrame_{};
     int tickPeriodMs_ = 0;
 
     std::chrono::duration<double, std::milli> framePeriod() const;

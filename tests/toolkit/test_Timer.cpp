@@ -1,12 +1,14 @@
 // The timer: interval 0 stops it, real ticks arrive, a failing handler is reported once.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
+#include "support/Frames.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Error.h"
 #include "toolkit/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +92,74 @@ TEST(Timer, DeliversTicksAsEventsAndNoneWhenStopped)
     const int stoppedAt = ticks;
     runFor(50); // five periods of 10 ms: a running timer ticks in them
     EXPECT_EQ(ticks, stoppedAt);
+}
+
+TEST(Timer, ARunningTimerSetToALongerIntervalTicksAtTheNewOne)
+{
+    TestWindow t{};
+    tk::Timer timer(t.window, 5);
+    int ticks = 0;
+    timer.onTimer = [&] { ++ticks; };
+    ASSERT_TRUE(runUntil([&] { return ticks >= 2; }));
+    timer.setInterval(40);
+    QElapsedTimer clock;
+    clock.start(); // once restarted, a tick comes no sooner than 40 ms after the one before
+    std::vector<qint64> at;
+    timer.onTimer = [&] { at.push_back(clock.nsecsElapsed()); };
+    ASSERT_TRUE(runUntil([&] { return at.size() >= 3; }));
+    for (std::size_t k = 0; k < at.size(); ++k)
+        EXPECT_GE(at[k], static_cast<qint64>(k + 1) * 40'000'000) << "tick " << k + 1;
+}
+
+// While the timer ticks, the window's frames are painted at the end of the ticks. A tick whose handler waits in
+// a nested loop (a box, a modal window) holds the next ticks back: what it changed before is still painted.
+TEST(Timer, WhatATickChangedIsPaintedWhileItsHandlerWaitsInANestedLoop)
+{
+    TestWindow t{{.kind = tk::Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
+    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+    PaintWatch watch(t.window);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    tk::Timer timer(t.window, 5);
+    int ticks = 0;
+    bool painted = false;
+    QColor shown;
+    timer.onTimer = [&] {
+        if (++ticks > 1)
+            return; // not while the first one waits: a timer's tick never runs inside itself
+        t.sprite("s").setLeft(100);
+        painted = watch.waitForNext();
+        shown = onScreen(t.window).pixelColor(105, 5);
+    };
+    ASSERT_TRUE(runUntil([&] { return ticks >= 1; }));
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(shown, QColor(Qt::red));
+    EXPECT_EQ(ticks, 1) << "no tick inside the waiting one";
+}
+
+// The last change of a tick that stops the timer is painted although no tick follows.
+TEST(Timer, TheChangeOfTheTickThatStopsTheTimerIsPainted)
+{
+    TestWindow t{{.kind = tk::Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
+    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+    PaintWatch watch(t.window);
+    t.window.show();
+    ASSERT_TRUE(watch.waitForNext());
+    tk::Timer timer(t.window, 5);
+    int left = 0;
+    timer.onTimer = [&] {
+        left += 10;
+        t.sprite("s").setLeft(left);
+        if (left == 100)
+            timer.setInterval(0);
+    };
+    ASSERT_TRUE(runUntil([&] { return !timer.running(); }));
+    // Shown at its last place (100 to 130), and gone from the one before (90 to 120).
+    const QColor background = t.window.palette().color(QPalette::Button);
+    EXPECT_TRUE(runUntil([&] {
+        const QImage shown = onScreen(t.window);
+        return shown.pixelColor(125, 5) == QColor(Qt::red) && shown.pixelColor(95, 5) == background;
+    }));
 }
 
 TEST(Timer, AHandlerThatKeepsFailingIsReportedOnceAndTheLoopGoesOn)
