@@ -10,6 +10,7 @@
 #include "toolkit/Window.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -245,10 +246,14 @@ namespace {
 // The icon made of the PNG files in a resource folder, one file per size.
 QIcon readIcon(const QString& folder)
 {
-    // Read by the PNG reader alone: QIcon::addFile would load every image plugin to ask it about the file.
+    // Read by the PNG reader alone: QIcon::addFile would load every image plugin to ask it about the file. The
+    // folder is read whole and the names compared as they are: a name filter would compile a regular expression.
     QIcon icon;
-    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
-        QImageReader reader(QDir(folder).filePath(file), "png");
+    for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+        const QString file = it.next();
+        if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            continue;
+        QImageReader reader(file, "png");
         reader.setAutoDetectImageFormat(false);
         if (const QImage picture = reader.read(); !picture.isNull())
             icon.addPixmap(QPixmap::fromImage(picture));

@@ -3,6 +3,7 @@
 #include "toolkit/Display.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -281,6 +283,30 @@ DisplayAnswer askWayland(const QByteArray& name, const QByteArray& runtimeDir, s
     return {DisplayAnswer::Kind::Answers, {}};
 }
 
+QStringList platformPluginFiles(const QStringList& folders, const QString& platform)
+{
+    // A plain read of each folder and a literal comparison of the names, as QDir's "libqxcb*.so" and "*.so"
+    // filters would match them (ignoring case; plain files and links to them, no hidden ones), without the
+    // regular expressions such a filter is compiled into.
+    const QString ownPrefix = QStringLiteral("libq") + platform.toLower();
+    const QString suffix = QStringLiteral(".so");
+    QStringList named;
+    QStringList others;
+    for (const QString& folder : folders) {
+        QStringList here;
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();)
+            if (const QString name = it.nextFileInfo().fileName(); name.endsWith(suffix, Qt::CaseInsensitive))
+                here << name;
+        here.sort(Qt::CaseInsensitive);
+        for (const QString& name : std::as_const(here)) {
+            const bool own =
+                name.size() >= ownPrefix.size() + suffix.size() && name.startsWith(ownPrefix, Qt::CaseInsensitive);
+            (own ? named : others) << folder + QLatin1Char('/') + name;
+        }
+    }
+    return named + others;
+}
+
 bool platformPluginInstalled(const QString& platform)
 {
     QStringList folders;
@@ -289,21 +315,12 @@ bool platformPluginInstalled(const QString& platform)
     for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
         folders << path + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
-    // Qt's plugins are named after their platform ("libqxcb.so", "libqwayland-egl.so"): those are read first, the
-    // others only when none of them holds it (reading each plugin's metadata costs about a tenth of a millisecond).
-    const QString ownName = QStringLiteral("libq") + platform.toLower() + QStringLiteral("*.so");
-    for (const QString& names : {ownName, QStringLiteral("*.so")}) {
-        for (const QString& folder : folders) {
-            for (const QFileInfo& file : QDir(folder).entryInfoList({names}, QDir::Files)) {
-                if (names != ownName && QDir::match(ownName, file.fileName()))
-                    continue; // read already
-                const QJsonObject meta = QPluginLoader(file.absoluteFilePath()).metaData();
-                for (const QJsonValue key :
-                     meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
-                    if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
-                        return true;
-            }
-        }
+    for (const QString& file : platformPluginFiles(folders, platform)) {
+        const QJsonObject meta = QPluginLoader(file).metaData();
+        for (const QJsonValue key :
+             meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray())
+            if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
+                return true;
     }
     return false;
 }
