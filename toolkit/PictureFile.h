@@ -81,8 +81,8 @@ QImage keyedOut(const QImage& picture);
 QImage embeddedPicture(const QString& path);
 
 // Reads a bitmap file by a path relative to the working directory, or an embedded one (":/..."). A file
-// whose bytes are the same as when it was last decoded is not decoded again (its size and SHA-256 are kept
-// to tell, not the bytes).
+// whose bytes are the same as when it was last decoded is not decoded again (its size and two hashes of the
+// bytes are kept to tell, not the bytes).
 // Throws Error with the player's text, naming the file and saying what is wrong.
 // With a drawn form it is made too; a picture or form that does not fit into kPictureMemory beside the
 // pictures shown is refused as too large.
