@@ -1,5 +1,7 @@
-// The first frame as a player sees it: starts a program, watches the X display for the first map of its window
-// and the first drawing on the screen inside that window after it, and prints both times from the start.
+// The first frame as a player sees it: starts a program, watches the X display for the first map of its window,
+// the first drawing on the screen inside that window after it, and the moment the drawings since the map cover
+// the whole window (a picture sent through the socket arrives in several parts), and prints the three times
+// from the start.
 // Usage: spiel_first_frame [--name NAME] [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -83,6 +86,34 @@ struct Area {
     }
 };
 
+// Which pixels of a window the drawings on the screen have reached.
+class Coverage {
+public:
+    explicit Coverage(const Area& window)
+        : window_(window), reached_(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height))
+    {}
+    void add(const xcb_rectangle_t& r)
+    {
+        const int left = std::max<int>(r.x, window_.x) - window_.x;
+        const int right = std::min<int>(r.x + r.width, window_.x + window_.width) - window_.x;
+        const int top = std::max<int>(r.y, window_.y) - window_.y;
+        const int bottom = std::min<int>(r.y + r.height, window_.y + window_.height) - window_.y;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                auto&& pixel = reached_[static_cast<std::size_t>(y) * static_cast<std::size_t>(window_.width)
+                                        + static_cast<std::size_t>(x)];
+                count_ += pixel ? 0 : 1;
+                pixel = true;
+            }
+    }
+    bool whole() const { return count_ == reached_.size(); }
+
+private:
+    Area window_;
+    std::vector<bool> reached_;
+    std::size_t count_ = 0;
+};
+
 Area geometryOf(xcb_connection_t* c, xcb_window_t window)
 {
     const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr),
@@ -148,8 +179,10 @@ int main(int argc, char** argv)
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options->timeoutSeconds));
     double mappedMs = -1;
     double drawnMs = -1;
+    double wholeMs = -1;
     Area window;
-    while (drawnMs < 0 && Clock::now() < giveUp) {
+    std::optional<Coverage> reached;
+    while (wholeMs < 0 && Clock::now() < giveUp) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c), &std::free);
         if (!event) {
             if (xcb_connection_has_error(c))
@@ -172,20 +205,30 @@ int main(int argc, char** argv)
             if (!map->override_redirect && ownerOf(c, map->window, pidAtom) == child) {
                 mappedMs = at;
                 window = geometryOf(c, map->window);
+                reached.emplace(window);
             }
         } else if (type == damageNotify && mappedMs >= 0) {
             const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
-            if (window.meets(notify->area))
-                drawnMs = msSince(started);
+            if (window.meets(notify->area)) {
+                const double at = msSince(started);
+                if (drawnMs < 0)
+                    drawnMs = at;
+                reached->add(notify->area);
+                if (reached->whole())
+                    wholeMs = at;
+            }
         }
     }
     end(child);
     xcb_disconnect(c);
-    if (drawnMs < 0) {
+    if (wholeMs < 0) {
         std::fprintf(stderr, "spiel_first_frame: %s: %s\n", options->name.c_str(),
-                     mappedMs < 0 ? "no window mapped" : "nothing drawn after the map");
+                     mappedMs < 0  ? "no window mapped"
+                     : drawnMs < 0 ? "nothing drawn after the map"
+                                   : "the window was never drawn whole");
         return 1;
     }
-    std::printf("FIRSTFRAME name=%s map_ms=%.2f drawn_ms=%.2f\n", options->name.c_str(), mappedMs, drawnMs);
+    std::printf("FIRSTFRAME name=%s map_ms=%.2f drawn_ms=%.2f whole_ms=%.2f\n", options->name.c_str(), mappedMs,
+                drawnMs, wholeMs);
     return 0;
 }

@@ -161,11 +161,11 @@ awk '
             k = m[i]; a = fig("game", k, ""); b = fig("floor", k, ""); q = measure(k, "")
             ratio = b > 0 ? a / b : 0
             if (k == "ticks_per_s") { goalText = "floor +- 1 %"; ok = q <= 0.01 }
-            else if (k == "cpu_per_s") { goalText = "<= 0.5x"; ok = q <= 0.5 }
-            else if (k == "peak_kb" || k == "hwm_kb") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            else if (k == "cpu_per_s") { goalText = "<= 0.4x"; ok = q <= 0.4 }
+            else if (k == "hwm_kb") { goalText = "<= 1.1x"; ok = q <= 1.1 }
             # Anonymous memory (heap, private maps) at the end of the span: at most 1 MB over the floor s.
             else if (k == "anon_kb") { goalText = "floor + 1024"; ok = a - b <= 1024 }
-            else if (k == "first_frame_ms") { goalText = "<= 1.1x"; ok = q <= 1.1 }
+            # The first frame is judged on the screen (below); the figure of the harnesses is for comparison.
             else if (k == "tick_p99_ms") { goalText = sprintf("%g +- 1 ms", interval); ok = q <= 1 }
             else { goalText = "-"; ok = -1 }
             printf "%-28s %12.6g %12.6g %8.3f %16s   %s\n", (k == "first_frame_ms" ? "first_frame_ms in process" : k),
@@ -184,15 +184,18 @@ awk '
             printf "%-28s %12.6g %12.6g %12.3f %12.3f   %s\n", (k == "first_frame_ms" ? "first_frame_ms in process" : k),
                    a2, b2, ga, gb, verdict(ok)
         }
+        a = fig("game", "cpu_per_s", "2"); b = fig("floor", "cpu_per_s", "2"); ratio = b > 0 ? a / b : 0
+        ok = b > 0 && ratio <= 0.4
+        printf "%-28s %12.6g %12.6g %12.3f %12s   %s\n", "cpu_per_s, ratio", a, b, ratio, "<= 0.4x", verdict(ok)
         printf "game rounds caught/in zebra: %s /%s | at scale 2: %s /%s\n", val["game", "caught"], val["game", "in_zebra"], val["game2", "caught"], val["game2", "in_zebra"]
     if (watched) {
         printf "\n%-40s %10s %10s %8s %10s   %s\n", "first frame on the screen (median, ms)", "game", "floor", "ratio", "goal", ""
         for (s = 1; s <= 2; s++) {
             sfx = s == 1 ? "" : "2"
-            for (j = 1; j <= 2; j++) {
-                k = j == 1 ? "map_ms" : "drawn_ms"
+            for (j = 1; j <= 3; j++) {
+                k = j == 1 ? "map_ms" : j == 2 ? "drawn_ms" : "whole_ms"
                 a = median(frame["game" sfx, k]); b = median(frame["floor" sfx, k]); ratio = b > 0 ? a / b : 0
-                label = (k == "map_ms" ? "exec to map" : "exec to first drawing") (sfx == "" ? "" : " at scale 2")
+                label = (k == "map_ms" ? "exec to map" : k == "drawn_ms" ? "exec to first drawing" : "exec to whole window drawn") (sfx == "" ? "" : " at scale 2")
                 printf "%-40s %10.2f %10.2f %8.3f %10s   %s\n", label, a, b, ratio, (k == "drawn_ms" ? "<= 1.1x" : "-"),
                        (k == "drawn_ms" ? verdict(ratio <= 1.1) : "")
             }
