@@ -440,14 +440,14 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
     bytes.truncate(got);
 
     Cache& kept = cache();
-    Fingerprint read(bytes);
+    const Fingerprint read(bytes);
     if (const auto it = kept.find(path); it != kept.end()) {
         if (it->bytes == read)
             return counted(path, kept.use(it).picture, drawn);
         kept.drop(it); // the file has changed: decoded anew
     }
     auto picture = counted(path, std::make_shared<const LoadedPicture>(decode(path, bytes, drawn)), drawn);
-    kept.keep({path, std::move(read), picture});
+    kept.keep({path, read, picture});
     return picture;
 }
 
