@@ -113,6 +113,9 @@ std::optional<QMargins> frameFromX11WindowManager(WId id)
     return std::nullopt;
 }
 
+// The number of pixels a rectangle covers, without overflow for any window.
+qint64 pixels(const QRect& r) { return qint64(r.width()) * r.height(); }
+
 // The toolkit's modality: the open boxes and modal windows, the top one last.
 std::vector<QPointer<QWidget>> modalStack;
 // The main window that has been closed, while it stays closed: the program is ending.
@@ -232,7 +235,23 @@ void Window::invalidate(const QRect& area)
 {
     if (!isVisible() || area.isEmpty())
         return;
-    pending_ += area;
+    // Kept as rectangles until the paint, not as a region: a region allocates and merges bands on every
+    // addition, and a frame gathers several steps of each figure. A rectangle that overlaps a kept one so much
+    // that their bounding box adds no more pixels than they share becomes that box, which may in turn swallow
+    // another.
+    QRect added = area;
+    for (std::size_t i = 0; i < pending_.size();) {
+        const QRect box = pending_[i] | added;
+        if (pending_[i].intersects(added) && pixels(box) <= pixels(pending_[i]) + pixels(added)) {
+            added = box;
+            pending_[i] = pending_.back();
+            pending_.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    pending_.push_back(added);
     if (!frame_.isActive())
         scheduleFrame();
 }
@@ -260,13 +279,16 @@ void Window::scheduleFrame()
 void Window::paintPending()
 {
     frame_.stop();
-    if (pending_.isEmpty())
+    if (pending_.empty())
         return;
     // The frame period is looked up once a frame, not on every tick: the screen may change between frames.
     nextFrame_ = std::chrono::steady_clock::now()
                  + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePeriod());
     // Painted and sent to the screen now, not on another turn of the event loop.
-    const QRegion area = std::exchange(pending_, QRegion());
+    QRegion area;
+    for (const QRect& rect : pending_)
+        area += rect;
+    pending_.clear();
     repaint(area);
 }
 
@@ -283,7 +305,7 @@ void Window::setTickPeriod(int ms)
 
 void Window::tickDone()
 {
-    if (!pending_.isEmpty() && std::chrono::steady_clock::now() >= nextFrame_)
+    if (!pending_.empty() && std::chrono::steady_clock::now() >= nextFrame_)
         paintPending();
 }
 
