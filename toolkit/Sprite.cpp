@@ -44,6 +44,7 @@ void Sprite::takePicture(const QImage& picture, const QImage& drawn)
     changed();
     picture_ = picture;
     shown_ = drawn;
+    opaque_ = !shown_.isNull() && !shown_.hasAlphaChannel();
     pixels_.reset();
     if (look_.autoSize && !picture_.isNull())
         setGeometry(QRect(left(), top(), picture_.width(), picture_.height()));
@@ -68,9 +69,10 @@ void Sprite::paint(QPainter& painter, const QRect& area) const
 
 QRect Sprite::opaqueArea() const
 {
-    if (shown_.isNull() || shown_.hasAlphaChannel())
+    if (!opaque_)
         return {};
-    return geometry() & QRect(geometry().topLeft(), shown_.size());
+    const QRect place = geometry();
+    return {place.topLeft(), place.size().boundedTo(shown_.size())};
 }
 
 } // namespace tk

@@ -50,8 +50,9 @@ private:
     void takePicture(const QImage& picture, const QImage& drawn);
 
     SpriteLook look_;
-    QImage picture_; // as loaded
-    QImage shown_;   // prepared for drawing: the key colour made transparent where that is on
+    QImage picture_;      // as loaded
+    QImage shown_;        // prepared for drawing: the key colour made transparent where that is on
+    bool opaque_ = false; // shown_ is a picture without alpha: it hides what lies beneath
     // The file's picture that picture_ and shown_ share: it counts their memory while the sprite shows them.
     std::shared_ptr<const LoadedPicture> loaded_;
     mutable std::optional<PixelMap> pixels_;

@@ -116,6 +116,28 @@ std::optional<QMargins> frameFromX11WindowManager(WId id)
 // The number of pixels a rectangle covers, without overflow for any window.
 qint64 pixels(const QRect& r) { return qint64(r.width()) * r.height(); }
 
+// Rectangle tests as QRect's, inline: the paint and the invalidation ask them for every item and rectangle.
+// Whether two rectangles share a pixel.
+bool overlap(const QRect& a, const QRect& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom()
+           && b.top() <= a.bottom();
+}
+
+// Whether outer holds every pixel of inner, a rectangle that is not empty.
+bool holds(const QRect& outer, const QRect& inner)
+{
+    return outer.left() <= inner.left() && inner.right() <= outer.right() && outer.top() <= inner.top()
+           && inner.bottom() <= outer.bottom();
+}
+
+// The smallest rectangle holding two rectangles that are not empty.
+QRect bounds(const QRect& a, const QRect& b)
+{
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 // The toolkit's modality: the open boxes and modal windows, the top one last.
 std::vector<QPointer<QWidget>> modalStack;
 // The main window that has been closed, while it stays closed: the program is ending.
@@ -214,6 +236,17 @@ Window::Window(const WindowFrame& frame, Window* owner)
 {
     setWindowTitle(frame.caption);
     setBackgroundRole(QPalette::Button);
+    // Nothing the window draws depends on whether it is active: its colours stay the active ones while it is
+    // inactive. Where a desktop gives inactive windows other colours, Qt would otherwise repaint the whole window
+    // each time it gains or loses the focus, and a part painted while inactive would not match the rest.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        const QBrush brush = colours.brush(QPalette::Active, r);
+        colours.setBrush(QPalette::Active, r, brush);
+        colours.setBrush(QPalette::Inactive, r, brush);
+    }
+    setPalette(colours);
     // The paint fills the background itself, and only where no opaque picture covers it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(makeFont(frame.font));
@@ -241,8 +274,8 @@ void Window::invalidate(const QRect& area)
     // another.
     QRect added = area;
     for (std::size_t i = 0; i < pending_.size();) {
-        const QRect box = pending_[i] | added;
-        if (pending_[i].intersects(added) && pixels(box) <= pixels(pending_[i]) + pixels(added)) {
+        const QRect box = bounds(pending_[i], added);
+        if (overlap(pending_[i], added) && pixels(box) <= pixels(pending_[i]) + pixels(added)) {
             added = box;
             pending_[i] = pending_.back();
             pending_.pop_back();
@@ -399,7 +432,7 @@ void Window::paintEvent(QPaintEvent* event)
         std::size_t first = 0;
         bool covered = false;
         for (std::size_t i = items_.size(); !covered && i-- > 0;)
-            if (items_[i]->visible() && items_[i]->opaqueArea().contains(rect)) {
+            if (items_[i]->visible() && holds(items_[i]->opaqueArea(), rect)) {
                 first = i;
                 covered = true;
             }
@@ -407,10 +440,8 @@ void Window::paintEvent(QPaintEvent* event)
             painter.fillRect(rect, background);
         for (std::size_t i = first; i < items_.size(); ++i) {
             const Item& item = *items_[i];
-            if (!item.visible())
-                continue;
-            if (const QRect part = rect & item.geometry(); !part.isEmpty())
-                item.paint(painter, part);
+            if (item.visible() && overlap(rect, item.geometry()))
+                item.paint(painter, rect & item.geometry());
         }
     }
 }

@@ -106,6 +106,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Nothing the window shows marks the focus: gaining or losing it repaints nothing (Qt repaints it whole).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
