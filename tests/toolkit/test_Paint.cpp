@@ -145,6 +145,12 @@ std::vector<Case> cases()
              s.sprite("walker").setTop(75);
              s.sprite("box").setVisible(false);
          }}},
+        {"two figures' places merged into one rectangle with corners that neither covers", {[](Scene& s) {
+             s.sprite("car").setLeft(12);
+             s.sprite("car").setTop(11);
+             s.sprite("walker").setLeft(20);
+             s.sprite("walker").setTop(18);
+         }}},
         {"a label's text growing and shrinking on the panel",
          {[](Scene& s) { s.label().setText(QStringLiteral("12345")); },
           [](Scene& s) { s.label().setText(QStringLiteral("7")); }, [](Scene& s) { s.label().setText(QString()); }}},
