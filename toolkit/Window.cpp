@@ -138,6 +138,14 @@ QRect bounds(const QRect& a, const QRect& b)
                  QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
 
+// The number of pixels two overlapping rectangles cover together.
+qint64 covered(const QRect& a, const QRect& b)
+{
+    const QRect shared(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                       QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    return pixels(a) + pixels(b) - pixels(shared);
+}
+
 // The toolkit's modality: the open boxes and modal windows, the top one last.
 std::vector<QPointer<QWidget>> modalStack;
 // The main window that has been closed, while it stays closed: the program is ending.
@@ -269,13 +277,18 @@ void Window::invalidate(const QRect& area)
     if (!isVisible() || area.isEmpty())
         return;
     // Kept as rectangles until the paint, not as a region: a region allocates and merges bands on every
-    // addition, and a frame gathers several steps of each figure. A rectangle that overlaps a kept one so much
-    // that their bounding box adds no more pixels than they share becomes that box, which may in turn swallow
-    // another.
+    // addition, and a frame gathers several steps of each figure. A rectangle that overlaps a kept one becomes
+    // one with it where their bounding box adds at most an eighth to the pixels they cover (the steps of one
+    // figure); the box may in turn swallow another.
     QRect added = area;
     for (std::size_t i = 0; i < pending_.size();) {
-        const QRect box = bounds(pending_[i], added);
-        if (overlap(pending_[i], added) && pixels(box) <= pixels(pending_[i]) + pixels(added)) {
+        const QRect& kept = pending_[i];
+        if (!overlap(kept, added)) {
+            ++i;
+            continue;
+        }
+        const QRect box = bounds(kept, added);
+        if (const qint64 both = covered(kept, added); pixels(box) - both <= both / 8) {
             added = box;
             pending_[i] = pending_.back();
             pending_.pop_back();

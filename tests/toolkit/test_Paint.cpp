@@ -145,7 +145,13 @@ std::vector<Case> cases()
              s.sprite("walker").setTop(75);
              s.sprite("box").setVisible(false);
          }}},
-        {"two figures' places merged into one rectangle with corners that neither covers", {[](Scene& s) {
+        {"a figure stepping diagonally twice between two frames: its places merged into one rectangle with "
+         "corners that neither covers",
+         {[=](Scene& s) {
+             moveBy("car", 3, 2)(s);
+             moveBy("car", 3, 2)(s);
+         }}},
+        {"two figures whose places overlap, moved between two frames", {[](Scene& s) {
              s.sprite("car").setLeft(12);
              s.sprite("car").setTop(11);
              s.sprite("walker").setLeft(20);
