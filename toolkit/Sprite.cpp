@@ -70,8 +70,8 @@ void Sprite::paint(QPainter& painter, const QRect& area) const
     // At a whole device pixel ratio above 1 Qt would scale a transparent figure pixel by pixel in every paint,
     // each of its pixels becoming a square of device pixels: the figure is scaled so once, and then blended as
     // it is, which gives the same pixels at a fraction of the cost.
-    const qreal ratio = painter.device()->devicePixelRatio();
-    if (look_.transparent && ratio > 1 && ratio == std::floor(ratio)) {
+    if (const qreal ratio = look_.transparent ? painter.device()->devicePixelRatio() : 1;
+        ratio > 1 && ratio == std::floor(ratio)) {
         const int n = static_cast<int>(ratio);
         if (scaled_.isNull() || scaled_.devicePixelRatio() != ratio) {
             scaled_ = shown_.scaled(shown_.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
