@@ -4,6 +4,11 @@
 
 #include "facts/Pictures.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace {
 
 constexpr int kTakteProSekunde = 100; // the counter runs 0..100, so a second lasts 101 calls
@@ -44,8 +49,13 @@ void TStatusLeiste::Uhr_Takt()
         }
         --Sekunden;
     }
-    const QString trenner = Sekunden <= 9 ? QStringLiteral(" : 0") : QStringLiteral(" : ");
-    ZeitLabel->setText(QString::number(Minuten) + trenner + QString::number(Sekunden));
+    // Built in a buffer on the stack and made a string once: this runs on every tick.
+    std::array<char, 32> text{};
+    char* end = std::to_chars(text.data(), text.data() + 12, Minuten).ptr;
+    const std::string_view trenner = Sekunden <= 9 ? " : 0" : " : ";
+    end = std::copy(trenner.begin(), trenner.end(), end);
+    end = std::to_chars(end, text.data() + text.size(), Sekunden).ptr;
+    ZeitLabel->setText(QString::fromLatin1(text.data(), end - text.data()));
 }
 
 bool TStatusLeiste::Zeit_um()

@@ -52,6 +52,9 @@ private:
     SpriteLook look_;
     QImage picture_; // as loaded
     QImage shown_;   // prepared for drawing: the key colour made transparent where that is on
+    // A transparent figure's picture scaled to the whole device pixel ratio of the last paint, made then.
+    mutable QImage scaled_;
+    bool opaque_ = false; // shown_ is a picture without alpha: it hides what lies beneath
     // The file's picture that picture_ and shown_ share: it counts their memory while the sprite shows them.
     std::shared_ptr<const LoadedPicture> loaded_;
     mutable std::optional<PixelMap> pixels_;

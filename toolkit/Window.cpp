@@ -113,6 +113,39 @@ std::optional<QMargins> frameFromX11WindowManager(WId id)
     return std::nullopt;
 }
 
+// The number of pixels a rectangle covers, without overflow for any window.
+qint64 pixels(const QRect& r) { return qint64(r.width()) * r.height(); }
+
+// Rectangle tests as QRect's, inline: the paint and the invalidation ask them for every item and rectangle.
+// Whether two rectangles share a pixel.
+bool overlap(const QRect& a, const QRect& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom()
+           && b.top() <= a.bottom();
+}
+
+// Whether outer holds every pixel of inner, a rectangle that is not empty.
+bool holds(const QRect& outer, const QRect& inner)
+{
+    return outer.left() <= inner.left() && inner.right() <= outer.right() && outer.top() <= inner.top()
+           && inner.bottom() <= outer.bottom();
+}
+
+// The smallest rectangle holding two rectangles that are not empty.
+QRect bounds(const QRect& a, const QRect& b)
+{
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+// The number of pixels two overlapping rectangles cover together.
+qint64 covered(const QRect& a, const QRect& b)
+{
+    const QRect shared(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                       QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    return pixels(a) + pixels(b) - pixels(shared);
+}
+
 // The toolkit's modality: the open boxes and modal windows, the top one last.
 std::vector<QPointer<QWidget>> modalStack;
 // The main window that has been closed, while it stays closed: the program is ending.
@@ -211,6 +244,17 @@ Window::Window(const WindowFrame& frame, Window* owner)
 {
     setWindowTitle(frame.caption);
     setBackgroundRole(QPalette::Button);
+    // Nothing the window draws depends on whether it is active: its colours stay the active ones while it is
+    // inactive. Where a desktop gives inactive windows other colours, Qt would otherwise repaint the whole window
+    // each time it gains or loses the focus, and a part painted while inactive would not match the rest.
+    QPalette colours = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        const QBrush brush = colours.brush(QPalette::Active, r);
+        colours.setBrush(QPalette::Active, r, brush);
+        colours.setBrush(QPalette::Inactive, r, brush);
+    }
+    setPalette(colours);
     // The paint fills the background itself, and only where no opaque picture covers it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(makeFont(frame.font));
@@ -232,7 +276,28 @@ void Window::invalidate(const QRect& area)
 {
     if (!isVisible() || area.isEmpty())
         return;
-    pending_ += area;
+    // Kept as rectangles until the paint, not as a region: a region allocates and merges bands on every
+    // addition, and a frame gathers several steps of each figure. A rectangle that overlaps a kept one becomes
+    // one with it where their bounding box adds at most an eighth to the pixels they cover (the steps of one
+    // figure); the box may in turn swallow another.
+    QRect added = area;
+    for (std::size_t i = 0; i < pending_.size();) {
+        const QRect& kept = pending_[i];
+        if (!overlap(kept, added)) {
+            ++i;
+            continue;
+        }
+        const QRect box = bounds(kept, added);
+        if (const qint64 both = covered(kept, added); pixels(box) - both <= both / 8) {
+            added = box;
+            pending_[i] = pending_.back();
+            pending_.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    pending_.push_back(added);
     if (!frame_.isActive())
         scheduleFrame();
 }
@@ -260,13 +325,16 @@ void Window::scheduleFrame()
 void Window::paintPending()
 {
     frame_.stop();
-    if (pending_.isEmpty())
+    if (pending_.empty())
         return;
     // The frame period is looked up once a frame, not on every tick: the screen may change between frames.
     nextFrame_ = std::chrono::steady_clock::now()
                  + std::chrono::duration_cast<std::chrono::steady_clock::duration>(framePeriod());
     // Painted and sent to the screen now, not on another turn of the event loop.
-    const QRegion area = std::exchange(pending_, QRegion());
+    QRegion area;
+    for (const QRect& rect : pending_)
+        area += rect;
+    pending_.clear();
     repaint(area);
 }
 
@@ -283,7 +351,7 @@ void Window::setTickPeriod(int ms)
 
 void Window::tickDone()
 {
-    if (!pending_.isEmpty() && std::chrono::steady_clock::now() >= nextFrame_)
+    if (!pending_.empty() && std::chrono::steady_clock::now() >= nextFrame_)
         paintPending();
 }
 
@@ -377,7 +445,7 @@ void Window::paintEvent(QPaintEvent* event)
         std::size_t first = 0;
         bool covered = false;
         for (std::size_t i = items_.size(); !covered && i-- > 0;)
-            if (items_[i]->visible() && items_[i]->opaqueArea().contains(rect)) {
+            if (items_[i]->visible() && holds(items_[i]->opaqueArea(), rect)) {
                 first = i;
                 covered = true;
             }
@@ -385,10 +453,8 @@ void Window::paintEvent(QPaintEvent* event)
             painter.fillRect(rect, background);
         for (std::size_t i = first; i < items_.size(); ++i) {
             const Item& item = *items_[i];
-            if (!item.visible())
-                continue;
-            if (const QRect part = rect & item.geometry(); !part.isEmpty())
-                item.paint(painter, part);
+            if (item.visible() && overlap(rect, item.geometry()))
+                item.paint(painter, rect & item.geometry());
         }
     }
 }

@@ -13,7 +13,7 @@
 #include "toolkit/Sprite.h"
 #include "toolkit/WidgetHost.h"
 
-#include <QRegion>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -106,6 +106,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Nothing the window shows marks the focus: gaining or losing it repaints nothing (Qt repaints it whole).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -132,8 +135,8 @@ private:
     void focusFirstControl();
 
     bool widgetsCreated_ = false;
-    QRegion pending_; // invalidated since the last frame
-    QTimer frame_;    // single shot: the next frame
+    std::vector<QRect> pending_; // invalidated since the last frame; its memory kept from frame to frame
+    QTimer frame_;               // single shot: the next frame
     // When the next frame is due: a frame period after the last paint.
     std::chrono::steady_clock::time_point nextFrame_{};
     int tickPeriodMs_ = 0;

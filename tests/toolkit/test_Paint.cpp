@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QPainter>
 #include <QPalette>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -145,6 +147,18 @@ std::vector<Case> cases()
              s.sprite("walker").setTop(75);
              s.sprite("box").setVisible(false);
          }}},
+        {"a figure stepping diagonally twice between two frames: its places merged into one rectangle with "
+         "corners that neither covers",
+         {[=](Scene& s) {
+             moveBy("car", 3, 2)(s);
+             moveBy("car", 3, 2)(s);
+         }}},
+        {"two figures whose places overlap, moved between two frames", {[](Scene& s) {
+             s.sprite("car").setLeft(12);
+             s.sprite("car").setTop(11);
+             s.sprite("walker").setLeft(20);
+             s.sprite("walker").setTop(18);
+         }}},
         {"a label's text growing and shrinking on the panel",
          {[](Scene& s) { s.label().setText(QStringLiteral("12345")); },
           [](Scene& s) { s.label().setText(QStringLiteral("7")); }, [](Scene& s) { s.label().setText(QString()); }}},
@@ -172,6 +186,26 @@ TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
         char name[] = "test_paint";
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
+        if (const qreal whole = QByteArray(scale).toDouble(); whole == std::floor(whole)) {
+            // At a whole ratio the figures show what Qt's own scaling of their pictures onto the field shows.
+            Scene scene;
+            scene.sprite("car").setLeft(50);
+            scene.sprite("car").setTop(45); // over the box and under the walker
+            const QImage shown = freshPaint(scene.window);
+            QImage expected(shown.size(), QImage::Format_RGB32);
+            expected.setDevicePixelRatio(whole);
+            expected.fill(Qt::black);
+            {
+                QPainter painter(&expected);
+                for (const char* figure : {"field", "car", "box", "walker"})
+                    painter.drawImage(scene.sprite(figure).geometry().topLeft(), scene.sprite(figure).drawn());
+            }
+            const QRect figures = QRect(0, 0, 120, 100);
+            EXPECT_EQ(firstDifference(shown.copy(QRect(figures.topLeft() * whole, figures.size() * whole)),
+                                      expected.copy(QRect(figures.topLeft() * whole, figures.size() * whole))),
+                      "")
+                << "the figures over the field";
+        }
         for (const Case& c : cases()) {
             SCOPED_TRACE(c.what);
             Scene scene;

@@ -7,6 +7,7 @@
 #include "toolkit/WidgetAccess.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,59 @@ TEST(Window, EverythingChangedBetweenTwoFramesShowsInTheNextFrameAtItsLastState)
     t.window.show();
     ASSERT_TRUE(watch.waitForNext());
     EXPECT_EQ(onScreen(t.window).pixelColor(105, 65), background);
+}
+
+// Nothing a window shows depends on whether it has the focus: gaining and losing it paints nothing, also where
+// the desktop's colours for inactive windows differ from those for the active one.
+TEST(Window, GainingAndLosingTheFocusPaintsNothing)
+{
+    const QPalette plain = QApplication::palette();
+    QPalette themed = plain;
+    themed.setColor(QPalette::Inactive, QPalette::Button, QColor(0x80, 0x90, 0xA0));
+    themed.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    for (const bool differ : {false, true}) {
+        SCOPED_TRACE(differ ? "other colours for inactive windows" : "the same colours");
+        QApplication::setPalette(differ ? themed : plain);
+        TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
+        t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+        struct FocusWatch : QObject {
+            int changes = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                changes += event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+                return false;
+            }
+        } focus;
+        t.window.installEventFilter(&focus);
+        PaintWatch watch(t.window);
+        t.window.show();
+        ASSERT_TRUE(watch.waitForNext());
+        QWidget other;
+        other.resize(50, 50);
+        other.show();
+        auto activate = [](QWidget& w) {
+            w.activateWindow();
+            QElapsedTimer guard;
+            guard.start();
+            while (QApplication::activeWindow() != &w && guard.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return QApplication::activeWindow() == &w;
+        };
+        ASSERT_TRUE(activate(t.window));
+        QCoreApplication::processEvents();
+        const long painted = watch.paints;
+        const int changes = focus.changes;
+        ASSERT_TRUE(activate(other));
+        ASSERT_TRUE(activate(t.window));
+        ASSERT_TRUE(activate(other));
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(focus.changes - changes, 3) << "the window lost, gained and lost the focus";
+        EXPECT_EQ(watch.paints, painted);
+    }
+    QApplication::setPalette(plain);
 }
 
 TEST(Window, LabelSizesItselfToItsText)
