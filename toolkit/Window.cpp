@@ -421,42 +421,46 @@ void Window::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QBrush background = palette().brush(backgroundRole());
-    const QRegion& dirty = event->region();
     const qreal ratio = devicePixelRatio();
-    if (ratio != std::floor(ratio)) {
-        // Between device pixels a part of a picture would round its edges otherwise than the whole picture does:
-        // each rectangle gets the background and every item over it whole, clipped to that rectangle alone, as a
-        // paint of the whole window draws them (under a clip of many rectangles Qt rounds the edges otherwise).
-        for (const QRect& rect : dirty) {
-            painter.setClipRect(rect);
-            painter.fillRect(rect, background);
-            for (const auto& item : items_)
-                if (item->visible() && rect.intersects(item->geometry()))
-                    item->paint(painter, item->geometry());
-        }
-        return;
-    }
-    // Each rectangle of the dirty region on its own: under a clip of one rectangle Qt copies or blends a
-    // picture line by line, where a clip of many rectangles takes its slow general path.
-    for (const QRect& rect : dirty) {
+    const bool whole = ratio == std::floor(ratio);
+    for (const QRect& rect : event->region()) {
+        // One rectangle of the dirty region at a time: under a clip of one rectangle Qt copies or blends a
+        // picture line by line, where a clip of many rectangles takes its slow general path.
         painter.setClipRect(rect);
-        // Nothing beneath the topmost item that covers the whole rectangle opaquely shows; without one, the
-        // background lies beneath all.
-        std::size_t first = 0;
-        bool covered = false;
-        for (std::size_t i = items_.size(); !covered && i-- > 0;)
-            if (items_[i]->visible() && holds(items_[i]->opaqueArea(), rect)) {
-                first = i;
-                covered = true;
-            }
-        if (!covered)
-            painter.fillRect(rect, background);
-        for (std::size_t i = first; i < items_.size(); ++i) {
-            const Item& item = *items_[i];
-            if (item.visible() && overlap(rect, item.geometry()))
-                item.paint(painter, rect & item.geometry());
-        }
+        if (whole)
+            paintParts(painter, rect, background);
+        else
+            paintWholeItems(painter, rect, background);
     }
+}
+
+void Window::paintParts(QPainter& painter, const QRect& rect, const QBrush& background) const
+{
+    // Nothing beneath the topmost item that covers the whole rectangle opaquely shows; without one, the
+    // background lies beneath all.
+    std::size_t first = items_.size();
+    while (first > 0 && !(items_[first - 1]->visible() && holds(items_[first - 1]->opaqueArea(), rect)))
+        --first;
+    if (first == 0)
+        painter.fillRect(rect, background);
+    else
+        --first;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = *items_[i];
+        if (item.visible() && overlap(rect, item.geometry()))
+            item.paint(painter, rect & item.geometry());
+    }
+}
+
+void Window::paintWholeItems(QPainter& painter, const QRect& rect, const QBrush& background) const
+{
+    // Between device pixels a part of a picture would round its edges otherwise than the whole picture does:
+    // the rectangle gets the background and every item over it whole, clipped to the rectangle, as a paint of
+    // the whole window draws them.
+    painter.fillRect(rect, background);
+    for (const auto& item : items_)
+        if (item->visible() && overlap(rect, item->geometry()))
+            item->paint(painter, item->geometry());
 }
 
 void Window::keyDown(int key, ShiftState shift)

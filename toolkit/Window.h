@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+class QBrush;
 class QEventLoop;
 class QScreen;
 
@@ -133,6 +134,10 @@ private:
     QMargins frameBeforeShow();
     void placeBeforeShow();
     void focusFirstControl();
+    // One rectangle of a paint: at a whole device pixel ratio each item's part within it, from the topmost opaque
+    // item that covers it; else the items over it whole.
+    void paintParts(QPainter& painter, const QRect& rect, const QBrush& background) const;
+    void paintWholeItems(QPainter& painter, const QRect& rect, const QBrush& background) const;
 
     bool widgetsCreated_ = false;
     std::vector<QRect> pending_; // invalidated since the last frame; its memory kept from frame to frame
