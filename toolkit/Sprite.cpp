@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QPainter>
-#include <cmath>
 #include <stdexcept>
 
 namespace tk {
@@ -45,7 +44,6 @@ void Sprite::takePicture(const QImage& picture, const QImage& drawn)
     changed();
     picture_ = picture;
     shown_ = drawn;
-    scaled_ = QImage();
     opaque_ = !shown_.isNull() && !shown_.hasAlphaChannel();
     pixels_.reset();
     if (look_.autoSize && !picture_.isNull())
@@ -66,21 +64,7 @@ void Sprite::paint(QPainter& painter, const QRect& area) const
     const QRect part = area & QRect(geometry().topLeft(), shown_.size());
     if (part.isEmpty())
         return;
-    const QRect source = part.translated(-left(), -top());
-    // At a whole device pixel ratio above 1 Qt would scale a transparent figure pixel by pixel in every paint,
-    // each of its pixels becoming a square of device pixels: the figure is scaled so once, and then blended as
-    // it is, which gives the same pixels at a fraction of the cost.
-    if (const qreal ratio = look_.transparent ? painter.device()->devicePixelRatio() : 1;
-        ratio > 1 && ratio == std::floor(ratio)) {
-        const int n = static_cast<int>(ratio);
-        if (scaled_.isNull() || scaled_.devicePixelRatio() != ratio) {
-            scaled_ = shown_.scaled(shown_.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            scaled_.setDevicePixelRatio(ratio);
-        }
-        painter.drawImage(part.topLeft(), scaled_, QRect(source.topLeft() * n, source.size() * n));
-        return;
-    }
-    painter.drawImage(part.topLeft(), shown_, source);
+    painter.drawImage(part.topLeft(), shown_, part.translated(-left(), -top()));
 }
 
 QRect Sprite::opaqueArea() const

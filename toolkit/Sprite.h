@@ -50,10 +50,8 @@ private:
     void takePicture(const QImage& picture, const QImage& drawn);
 
     SpriteLook look_;
-    QImage picture_; // as loaded
-    QImage shown_;   // prepared for drawing: the key colour made transparent where that is on
-    // A transparent figure's picture scaled to the whole device pixel ratio of the last paint, made then.
-    mutable QImage scaled_;
+    QImage picture_;      // as loaded
+    QImage shown_;        // prepared for drawing: the key colour made transparent where that is on
     bool opaque_ = false; // shown_ is a picture without alpha: it hides what lies beneath
     // The file's picture that picture_ and shown_ share: it counts their memory while the sprite shows them.
     std::shared_ptr<const LoadedPicture> loaded_;
