@@ -19,6 +19,10 @@ DEB_PACKAGES := dpkg-dev file
 
 .PHONY: play test bench deps clean
 
+# Qt wants a runtime folder, and where the session has none (CI, a shell under sudo) it makes one in the
+# temporary folder and leaves it there: the tests then get one of their own, which goes again after them.
+with_runtime = runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && XDG_RUNTIME_DIR="$${XDG_RUNTIME_DIR:-$$runtime}"
+
 # apt-get runs as root, or through sudo for others. Where neither works (no sudo, or sudo refused), one line
 # names what is missing and the command for root, and the target stops.
 deps:
@@ -46,7 +50,7 @@ test: PACKAGES += $(TEST_PACKAGES)
 test: deps
 	cmake --preset test
 	cmake --build --preset test
-	ctest --preset test
+	$(with_runtime) ctest --preset test
 
 bench: PACKAGES += $(BENCH_PACKAGES)
 bench: deps
@@ -89,7 +93,7 @@ sanitize: PACKAGES += $(TEST_PACKAGES)
 sanitize: deps
 	cmake --preset asan
 	cmake --build --preset asan
-	ctest --preset asan
+	$(with_runtime) ctest --preset asan
 
 # make soak: a million ticks of whole games, under the sanitizers and in the test build, where
 # resident memory is judged (a shorter soak is part of both suites).
@@ -100,8 +104,8 @@ soak: deps
 	cmake --build --preset test --target spiel_soak
 	cmake --preset asan
 	cmake --build --preset asan --target spiel_soak
-	SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset test -R '^soak$$' --timeout 7200 --verbose
-	SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset asan -R '^soak$$' --timeout 7200 --verbose
+	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset test -R '^soak$$' --timeout 7200 --verbose
+	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset asan -R '^soak$$' --timeout 7200 --verbose
 
 clean:
 	rm -rf build
