@@ -22,14 +22,9 @@ void Item::setGeometry(const QRect& geometry)
     geometry_ = geometry;
     if (!visible_)
         return;
-    // A step that overlaps the old place repaints both as one rectangle: a few more pixels at the corners
-    // of a diagonal step, but one rectangle to paint and send rather than a band of them.
-    if (old.intersects(geometry_)) {
-        owner_.invalidate(old | geometry_);
-    } else {
-        owner_.invalidate(old);
-        owner_.invalidate(geometry_);
-    }
+    // The window joins the two places into one rectangle where that costs few pixels more.
+    owner_.invalidate(old);
+    owner_.invalidate(geometry_);
 }
 
 void Item::changed() const
