@@ -41,6 +41,19 @@ void runFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A window with a red 30 x 30 sprite "s" at its top-left corner, shown; firstFrame says whether it was painted.
+struct ShownRedSquare {
+    ShownRedSquare()
+    {
+        t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+        t.window.show();
+        firstFrame = watch.waitForNext();
+    }
+    TestWindow t{{.kind = tk::Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
+    PaintWatch watch{t.window};
+    bool firstFrame = false;
+};
+
 TEST(Timer, IntervalZeroStopsOtherValuesStartOrKeepGoing)
 {
     TestWindow t{};
@@ -115,11 +128,10 @@ TEST(Timer, ARunningTimerSetToALongerIntervalTicksAtTheNewOne)
 // a nested loop (a box, a modal window) holds the next ticks back: what it changed before is still painted.
 TEST(Timer, WhatATickChangedIsPaintedWhileItsHandlerWaitsInANestedLoop)
 {
-    TestWindow t{{.kind = tk::Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
-    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
-    PaintWatch watch(t.window);
-    t.window.show();
-    ASSERT_TRUE(watch.waitForNext());
+    ShownRedSquare square;
+    ASSERT_TRUE(square.firstFrame);
+    TestWindow& t = square.t;
+    PaintWatch& watch = square.watch;
     tk::Timer timer(t.window, 5);
     int ticks = 0;
     bool painted = false;
@@ -140,11 +152,9 @@ TEST(Timer, WhatATickChangedIsPaintedWhileItsHandlerWaitsInANestedLoop)
 // The last change of a tick that stops the timer is painted although no tick follows.
 TEST(Timer, TheChangeOfTheTickThatStopsTheTimerIsPainted)
 {
-    TestWindow t{{.kind = tk::Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
-    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
-    PaintWatch watch(t.window);
-    t.window.show();
-    ASSERT_TRUE(watch.waitForNext());
+    ShownRedSquare square;
+    ASSERT_TRUE(square.firstFrame);
+    TestWindow& t = square.t;
     tk::Timer timer(t.window, 5);
     int left = 0;
     timer.onTimer = [&] {
