@@ -1,4 +1,5 @@
 // The floor for the play harness: a bare Qt window ticking like the game's timer, moving one 30 x 30 box per tick.
+// With --still it ticks alike and paints nothing after its first frame: what the wake-ups alone cost.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Measure.h"
 #include "toolkit/Timer.h"
@@ -20,7 +21,7 @@ constexpr int kAskedMs = 5; // the game's timer interval
 
 class Floor : public QWidget {
 public:
-    Floor()
+    explicit Floor(bool still) : still_(still)
     {
         setBackgroundRole(QPalette::Button);
         setAutoFillBackground(true);
@@ -46,12 +47,15 @@ private:
     {
         if (onTick)
             onTick();
+        if (still_)
+            return;
         const QRect old = box_;
         box_.moveLeft(box_.left() + 1 >= kClient.width() ? 0 : box_.left() + 1);
         update(old);
         update(box_);
     }
 
+    bool still_;
     QTimer timer_;
     QRect box_{0, 200, kBox, kBox};
 };
@@ -62,21 +66,25 @@ int main(int argc, char** argv)
 {
     bench::markStart();
     double seconds = 20;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[i + 1]);
+    bool still = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--still") == 0)
+            still = true;
+    }
 
     // The same application set-up as the game's.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
-    Floor floor;
+    Floor floor(still);
     // The span starts after the first frame and ends on the first tick past its length, as the game's does.
     bench::Probe probe(floor, [&probe] { probe.begin(); });
     bool done = false;
     floor.onTick = [&] {
         if (probe.tick(seconds) && !done) {
             done = true;
-            bench::report(QStringLiteral("floor"), probe.end(),
+            bench::report(still ? QStringLiteral("still") : QStringLiteral("floor"), probe.end(),
                           QStringLiteral("interval_ms=%1").arg(tk::deliveredPeriod(kAskedMs)));
             QCoreApplication::quit();
         }

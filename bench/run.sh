@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns (at
-# scale 1 and at QT_SCALE_FACTOR=2), then the first frame on the screen of the game and the floor in turns, and
-# prints the table of goals. "first_frame_ms in process" is the harnesses' own figure (start of main to the end of
-# the first paint); "first frame on the screen" is the player's (exec to the first drawing the X server shows). Usage: bench/run.sh BUILD_DIR [--smoke]
+# Runs the benchmarks of a bench build: the micro-benchmarks, then the play harness and its floor in turns, each
+# round with a window that only ticks (at scale 1 and at QT_SCALE_FACTOR=2), then the first frame on the screen of
+# the game and the floor in turns, and prints the table of goals. "first_frame_ms in process" is the harnesses' own
+# figure (start of main to the end of the first paint); "first frame on the screen" is the player's (exec to the
+# first drawing the X server shows). Usage: bench/run.sh BUILD_DIR [--smoke]
 # (--smoke: a few seconds, for CI; it checks that every instrument runs and reports, never a time)
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -66,6 +67,9 @@ play_rounds() {
                 "$bin/spiel_floor" --seconds "$length"
             fi | grep '^RESULT' | sed "s/name=$who /name=$who$suffix /" | tee -a "$out/play.txt"
         done
+        # The floor's window ticking alike but painting nothing: what the wake-ups alone cost.
+        "$bin/spiel_floor" --still --seconds "$length" | grep '^RESULT' | sed "s/name=still /name=still$suffix /" \
+            | tee -a "$out/play.txt"
     done
     for ((r = 1; r <= starts; r++)); do
         "$bin/spiel_floor" --seconds 0.05 | grep '^RESULT' | sed "s/name=floor /name=floorstart$suffix /" >> "$out/play.txt"
@@ -187,6 +191,14 @@ awk '
         a = fig("game", "cpu_per_s", "2"); b = fig("floor", "cpu_per_s", "2"); ratio = b > 0 ? a / b : 0
         ok = b > 0 && ratio <= 0.4
         printf "%-28s %12.6g %12.6g %12.3f %12s   %s\n", "cpu_per_s, ratio", a, b, ratio, "<= 0.4x", verdict(ok)
+        # The CPU of a window that only wakes up like the two: the part of the game s CPU that no paint or tick
+        # of its own can save, the rest, and what the goal leaves for that rest.
+        printf "\n%-28s %12s %12s %14s %20s\n", "cpu_per_s (median)", "game", "still", "game - still", "0.4x floor - still"
+        for (s = 1; s <= 2; s++) {
+            sfx = s == 1 ? "" : "2"
+            a = fig("game", "cpu_per_s", sfx); w = fig("still", "cpu_per_s", sfx); b = fig("floor", "cpu_per_s", sfx)
+            printf "%-28s %12.6g %12.6g %14.6g %20.6g\n", (s == 1 ? "at scale 1" : "at scale 2"), a, w, a - w, 0.4 * b - w
+        }
         printf "game rounds caught/in zebra: %s /%s | at scale 2: %s /%s\n", val["game", "caught"], val["game", "in_zebra"], val["game2", "caught"], val["game2", "in_zebra"]
     if (watched) {
         printf "\n%-40s %10s %10s %8s %10s   %s\n", "first frame on the screen (median, ms)", "game", "floor", "ratio", "goal", ""
@@ -206,6 +218,7 @@ awk '
 
 # A smoke run fails only when an instrument did not run or the player was caught, never on a time.
 if grep -q 'caught=1\|in_zebra=0' "$out/play.txt" || ! grep -q 'name=floor ' "$out/play.txt" \
+   || ! grep -q 'name=still ' "$out/play.txt" || ! grep -q 'name=still2 ' "$out/play.txt" \
    || ! grep -q 'name=gamestart ' "$out/play.txt" || ! grep -q 'name=game2 ' "$out/play.txt" \
    || ! grep -q 'tick_p99_ms=' "$out/play.txt" || ! grep -q '"name": "BM_Spielaufbau' "$out/micro.json" \
    || { ((watched)) && [ "$(grep -c '^FIRSTFRAME ' "$out/firstframe.txt")" -ne $((4 * starts)) ]; }; then
