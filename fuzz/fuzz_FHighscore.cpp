@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -129,7 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Saved and read back into a fresh table: exactly ten records, every byte of every entry kept.
-    require(schreibeHighscoreDatei(encodeHighscores(geladen)) == HighscoreFehler::Keiner, "the save failed");
+    HighscoreFehler warum = HighscoreFehler::Keiner;
+    const std::optional<HighscoreSperre> sperre = HighscoreSperre::nehmen(warum);
+    require(sperre.has_value(), "the folder's lock could not be taken");
+    require(speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt&) { return encodeHighscores(geladen); })
+                == HighscoreFehler::Keiner,
+            "the save failed");
     const QByteArray saved = readFile();
     require(saved.size() == kHighscoreFileSize, "the saved file is not 320 bytes");
     if (asWritten(input))

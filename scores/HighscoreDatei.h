@@ -1,18 +1,20 @@
-// "highscores.dat" in the working directory: read by its name, saved without ever writing through a link,
-// and the lock under which a game reads the table again and saves it in one go.
+// "highscores.dat" in the working directory: read by its name, and saved under the folder's lock without
+// ever writing through a link.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/PosixFile.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 inline constexpr const char* kHighscoreDatei = "highscores.dat";
-inline constexpr const char* kHighscoreSperre = "highscores.lock";
+// A save writes the new table here first and then renames it onto the table. Under the lock no other game
+// saves in the folder, so a file of this name is what a save cut off left behind, and goes.
+inline constexpr const char* kHighscoreNeu = "highscores.dat.neu";
 
 // Why a table could not be read or saved; Keiner when it was.
 enum class HighscoreFehler {
@@ -24,7 +26,9 @@ enum class HighscoreFehler {
     KeinPlatz,      // the disk or the player's quota is full
     ZuVieleDateien, // no descriptor left
     KeineDatei,     // a folder stands at the name
-    Unruhig,        // other games changed the table again and again during the save
+    AnderesSpiel,   // another game held the folder's lock for the whole wait
+    KeineSperre,    // the folder cannot be locked (a file system without locks)
+    RechteVerloren, // the new file cannot be given the old one's mode, owner or group
     Schreibfehler,  // any other error
 };
 
@@ -42,56 +46,53 @@ struct HighscoreInhalt {
     Art art = Art::Fehlt;
     QByteArray bytes;
     HighscoreFehler fehler = HighscoreFehler::Keiner;
-
-    bool operator==(const HighscoreInhalt&) const = default;
 };
 
-HighscoreInhalt leseHighscoreDatei();
+// What stands at the name in the folder `ordner` (the working directory by default).
+HighscoreInhalt leseHighscoreDatei(int ordner = AT_FDCWD);
 
-// Makes the bytes to save from what the file holds at the moment (called again when the file changed
-// during the save; the last call's bytes are the ones saved).
-using HighscoreNeu = std::function<QByteArray(const HighscoreInhalt& jetzt)>;
-
-// Saves the bytes as the whole file. They go to a new file beside it under a random name, which is flushed
-// to the disk and renamed onto the name: a link there is replaced, what it leads to is never opened; a
-// replaced file keeps its mode, owner and group (a game run as root makes a new table the folder owner's);
-// just before the rename the file is read again, and if another game changed it the bytes are made anew
-// from it. A table that cannot be read, and one the player may not write, are never replaced; every failure
-// leaves the old file whole. Only a folder that takes no new file has its table rewritten in place, and
-// only a regular file of the player's with one link. Temporary files of saves cut off (their process gone,
-// or older than a minute) are removed first.
-HighscoreFehler schreibeHighscoreDatei(const HighscoreNeu& neu);
-HighscoreFehler schreibeHighscoreDatei(QByteArrayView bytes);
-
-// An exclusive advisory lock on "highscores.lock" in the working directory, held from a successful
-// versuchen() until the object goes: games in one folder save one after the other. A link of that name,
-// or anything but a regular file, gives no lock file, and so does a folder in which it cannot be made.
+// The lock every save holds from reading the table to replacing it: an exclusive lock (flock) on the
+// working directory itself. Every game that may read the folder can take it, also in a folder it may not
+// write, whatever the files in it are or whose they are; so no save ever runs without it, and under it no
+// other game is saving there. Closing the folder releases it, also when the game is killed.
 class HighscoreSperre {
 public:
-    HighscoreSperre();
+    // Takes the lock if it is free, without waiting. Empty when it is not taken: `warum` is AnderesSpiel
+    // while another game holds it, else why the folder cannot be locked.
+    static std::optional<HighscoreSperre> nehmen(HighscoreFehler& warum);
 
-    // Whether there is a lock file to wait for.
-    bool offen() const { return fd_.valid(); }
-    // Takes the lock if it is free, without waiting; whether it is held now.
-    bool versuchen();
-    bool gehalten() const { return gehalten_; }
+    // The locked folder: the save reads and writes the table in it, whatever the working directory is by then.
+    int ordner() const { return ordner_.get(); }
 
 private:
-    tk::FileDescriptor fd_; // closing it releases the lock
-    bool gehalten_ = false;
+    explicit HighscoreSperre(tk::FileDescriptor ordner) : ordner_(std::move(ordner)) {}
+    tk::FileDescriptor ordner_;
 };
 
-// How long a game waits for the lock: as long as a slow disk may take to save (a temporary file older than
-// this counts as left by a save cut off).
-inline constexpr std::chrono::seconds kHighscoreSperrFrist{60};
+// Makes the bytes to save from what the file holds under the lock.
+using HighscoreNeu = std::function<QByteArray(const HighscoreInhalt& jetzt)>;
 
-// Points at which tests make a save fail or wait as a disk would; empty in the game.
+// Saves under the lock: reads the table, makes the bytes from it, writes them to kHighscoreNeu, flushed to the
+// disk, with the old table's mode and group (as root its owner too; a first table of root's gets the folder's
+// owner and group) and renames that onto the name: a link there is replaced, what it leads to is never
+// opened. A table that cannot be read, and one the player may not write, are never replaced; every failure
+// leaves the old table whole. Only a folder that takes no new file has its table rewritten in place, and only
+// a regular file of the player's with one link.
+HighscoreFehler speichereHighscoreDatei(const HighscoreSperre& sperre, const HighscoreNeu& neu);
+
+// How long a game waits for another game's save before it gives up and says so.
+inline constexpr std::chrono::seconds kHighscoreWartezeit{30};
+
+// The steps of a save that tests make fail as a disk or a kernel would; 0: the step runs as it is.
+enum class HighscoreSchritt { Sperren, Ansehen, Anlegen, Besitzer, Modus };
+
+// Points at which tests make a save fail or wait; empty in the game.
 struct HighscoreEingriffe {
-    // Before the new file is made: an errno to fail making it with, or 0.
-    std::function<int()> anlegen;
-    // After the new file is on the disk, before the file is read again and the name replaced.
-    std::function<void()> vorDemUmbenennen;
-    // The wait for the lock, kHighscoreSperrFrist in the game.
-    std::chrono::milliseconds sperrFrist = kHighscoreSperrFrist;
+    // Before a step: an errno to fail it with, or 0.
+    std::function<int(HighscoreSchritt)> fehler;
+    // Right before the table is replaced (renamed onto, or written in place).
+    std::function<void()> vorDemErsetzen;
+    // The wait for another game's save, kHighscoreWartezeit in the game.
+    std::chrono::milliseconds wartezeit = kHighscoreWartezeit;
 };
 HighscoreEingriffe& highscoreEingriffe();

@@ -5,11 +5,10 @@
 #include "scores/FHighscoreDescription.h"
 #include "scores/HighscoreDatei.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/Wait.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -109,7 +108,45 @@ void TFHighscore::Score_Laden()
         decodeHighscores(inhalt.bytes, Eintraege);
 }
 
-void TFHighscore::Score_Speichern() { melden(schreibeHighscoreDatei(encodeHighscores(Eintraege))); }
+bool TFHighscore::Score_Speichern()
+{
+    // The wait for the lock runs events, and so OK's handler again if it is clicked meanwhile.
+    if (Speichert_)
+        return false;
+    Speichert_ = true;
+    const auto fertig = qScopeGuard([this] { Speichert_ = false; });
+    HighscoreFehler fehler = HighscoreFehler::Keiner;
+    const std::optional<HighscoreSperre> sperre = aufDieSperreWarten(fehler);
+    if (!sperre) {
+        melden(fehler);
+        return false;
+    }
+    // Under the lock the file holds every other game's results: the table saved is the file's, with this
+    // window's result put into it. A name that holds no table (a pipe, say) gets this window's table.
+    THighscoreTabelle tabelle = Eintraege;
+    int platz = Neuer_Platz;
+    fehler = speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt& jetzt) {
+        if (jetzt.art == HighscoreInhalt::Art::KeineTabelle)
+            return encodeHighscores(tabelle);
+        tabelle = leereTabelle();
+        decodeHighscores(jetzt.bytes, tabelle);
+        if (Offen_) {
+            platz = einreihen(tabelle, Offen_->Level, Offen_->Score);
+            if (platz > 0)
+                tabelle[static_cast<std::size_t>(platz - 1)].Name = Offen_->Name;
+        }
+        return encodeHighscores(tabelle);
+    });
+    if (fehler != HighscoreFehler::Keiner) {
+        melden(fehler);
+        return false;
+    }
+    Offen_.reset();
+    Eintraege = tabelle;
+    Neuer_Platz = platz;
+    Labels_schreiben();
+    return true;
+}
 
 void TFHighscore::Labels_schreiben()
 {
@@ -136,80 +173,41 @@ void TFHighscore::Eintragen(int Level, int Score)
 
 void TFHighscore::BOKClick(tk::Button* /*Sender*/)
 {
-    // The wait for the lock runs events, and so this handler again if OK is clicked meanwhile.
-    if (Speichert_)
-        return;
-    std::optional<THighscoreEintrag> ergebnis;
     if (Neuer_Platz >= 1 && Neuer_Platz <= kHighscorePlaetze) {
         THighscoreEintrag& eintrag = Eintraege[static_cast<std::size_t>(Neuer_Platz - 1)];
         eintrag.Name = toWindows1252(NameEdit(Neuer_Platz).text()).substr(0, kHighscoreNameMax);
         NameLabel(Neuer_Platz).setText(fromWindows1252(eintrag.Name));
         if (Offen_)
-            ergebnis = THighscoreEintrag{.Name = eintrag.Name, .Level = Offen_->Level, .Score = Offen_->Score};
+            Offen_->Name = eintrag.Name;
     }
-
-    Speichert_ = true;
-    HighscoreSperre sperre;
-    if (!aufDieSperreWarten(sperre)) {
-        Speichert_ = false;
-        return; // the program is ending: nothing is saved
-    }
-    // Another game in this folder may have saved since this window read the file: the result goes into the
-    // table as the file holds it at the save. A name that holds no table (a pipe, say) gets this window's.
-    THighscoreTabelle gespeichert = Eintraege;
-    int platz = Neuer_Platz;
-    const HighscoreFehler fehler = schreibeHighscoreDatei([&](const HighscoreInhalt& jetzt) {
-        gespeichert = Eintraege;
-        platz = Neuer_Platz;
-        if (ergebnis && jetzt.art != HighscoreInhalt::Art::KeineTabelle) {
-            gespeichert = leereTabelle();
-            decodeHighscores(jetzt.bytes, gespeichert);
-            platz = einreihen(gespeichert, ergebnis->Level, ergebnis->Score);
-            if (platz > 0)
-                gespeichert[static_cast<std::size_t>(platz - 1)].Name = ergebnis->Name;
-        }
-        return encodeHighscores(gespeichert);
-    });
-    Speichert_ = false;
-    if (fehler != HighscoreFehler::Keiner) {
-        // Not kept: the name field and OK stay, so that the player can try again once the cause is gone.
-        melden(fehler);
+    // Not kept: the name field and OK stay, so that the player can try again once the cause is gone.
+    if (!Score_Speichern())
         return;
-    }
-    Offen_.reset();
     for (int p = 1; p <= kHighscorePlaetze; ++p)
         NameEdit(p).setVisible(false);
     BOK->setVisible(false);
-    Eintraege = gespeichert;
-    Neuer_Platz = platz;
-    Labels_schreiben();
 }
 
-bool TFHighscore::aufDieSperreWarten(HighscoreSperre& sperre)
+std::optional<HighscoreSperre> TFHighscore::aufDieSperreWarten(HighscoreFehler& warum)
 {
-    // No lock file to be had (a read-only folder, a link at its name): the save goes on without it, and
-    // reads the file again just before it replaces it.
-    if (!sperre.offen() || sperre.versuchen())
-        return true;
-    const QString titel = windowTitle();
-    setWindowTitle(titel + QStringLiteral(" \u2013 warte auf ein anderes Spiel, das gerade speichert \u2026"));
-    // Events run meanwhile: the window repaints, and closing the game window ends every loop, this one too.
-    QEventLoop schleife;
-    QTimer takt;
-    QElapsedTimer uhr;
-    uhr.start();
-    bool weiter = false;
-    const qint64 frist = highscoreEingriffe().sperrFrist.count();
-    takt.callOnTimeout([&] {
-        if (sperre.versuchen() || uhr.elapsed() >= frist) {
-            weiter = true;
-            schleife.quit();
-        }
-    });
-    takt.start(20);
-    schleife.exec();
-    setWindowTitle(titel);
-    return weiter;
+    std::optional<HighscoreSperre> sperre = HighscoreSperre::nehmen(warum);
+    if (sperre || warum != HighscoreFehler::AnderesSpiel)
+        return sperre;
+    // Another game is saving in this folder: the caption says that this one waits for it, and the windows go
+    // on meanwhile. A wait that ends never saves without the lock.
+    const QString titel = caption();
+    setCaption(titel + QStringLiteral(" \u2013 warte auf ein anderes Spiel, das gerade speichert \u2026"));
+    const tk::WaitEnd ende = tk::waitFor(
+        *this,
+        [&] {
+            sperre = HighscoreSperre::nehmen(warum);
+            return sperre || warum != HighscoreFehler::AnderesSpiel;
+        },
+        highscoreEingriffe().wartezeit);
+    setCaption(titel);
+    if (ende == tk::WaitEnd::Closed)
+        warum = HighscoreFehler::Keiner; // closed by the player: nothing to say
+    return sperre;
 }
 
 void TFHighscore::melden(HighscoreFehler fehler)

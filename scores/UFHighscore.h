@@ -19,17 +19,17 @@ public:
     void FormCreate(QObject* Sender);
     // Reads "highscores.dat" from the working directory; a file that cannot be read leaves the table as it is.
     void Score_Laden();
-    // Writes all ten entries as a file of its own (never through a link); a failure leaves the previous
-    // file whole and is shown in an error box naming the file and the reason.
-    void Score_Speichern();
+    // Saves the table under the folder's lock, waiting while another game saves (the caption says so, events
+    // run on): the result Eintragen entered goes into the table as the file holds it then, so that what another
+    // game saved meanwhile stays, and the window shows the table saved. A failed save is shown in an error box
+    // naming the file and the reason, and leaves the old file whole. False when nothing was saved: it failed,
+    // or the window or the game was closed during the wait.
+    bool Score_Speichern();
     void Labels_schreiben();
     // Puts a result below all better or equal ones and shows the name field of its rank and the OK button.
     void Eintragen(int Level, int Score);
-    // Takes the typed name (its first 20 characters) and saves the file. It waits for the lock file while
-    // another game saves (the caption says so, events run on), and the result goes into the table as the
-    // file holds it then, so that what another game saved meanwhile stays; the fields and the button go and
-    // the window shows that table. A failed save is shown in an error box, and the name field and OK stay
-    // for another try. When the program ends during the wait, nothing is saved.
+    // Takes the typed name (its first 20 characters) and saves the table; once it is saved the name fields and
+    // the button go. When the save fails, they stay for another try.
     void BOKClick(tk::Button* Sender);
 
     // The row controls of rank 1 to 10.
@@ -101,8 +101,9 @@ public:
     int Neuer_Platz = 0;
 
 private:
-    // Waits for the lock while events run, at most the lock's wait; false when the program ends meanwhile.
-    bool aufDieSperreWarten(HighscoreSperre& sperre);
+    // The folder's lock, waited for while another game holds it; empty when it cannot be had, `warum` then
+    // says why (Keiner when the wait ended because the window or the game was closed).
+    std::optional<HighscoreSperre> aufDieSperreWarten(HighscoreFehler& warum);
     // An error box for a failed save, naming the file and the reason.
     void melden(HighscoreFehler fehler);
 
@@ -116,8 +117,8 @@ private:
     const Zeile& zeile(int Platz) const { return Zeilen.at(static_cast<std::size_t>(Platz - 1)); }
 
     std::array<Zeile, kHighscorePlaetze> Zeilen{};
-    // The result Eintragen entered, until OK saves it once.
+    // The result Eintragen entered, with the name OK took, until a save keeps it.
     std::optional<THighscoreEintrag> Offen_;
-    // While OK saves (and may wait for the lock).
+    // While a save runs (it may wait for the lock, and events run meanwhile).
     bool Speichert_ = false;
 };

@@ -36,12 +36,12 @@ bool FileDescriptor::close()
     return fd_ < 0 || ::close(release()) == 0;
 }
 
-FileDescriptor openRegular(const char* path, int flags, Links links, struct stat* st)
+FileDescriptor openRegular(const char* path, int flags, Links links, struct stat* st, int dir)
 {
     flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (links == Links::Refuse)
         flags |= O_NOFOLLOW;
-    FileDescriptor fd(::open(path, flags));
+    FileDescriptor fd(::openat(dir, path, flags));
     if (!fd.valid())
         return fd;
     struct stat own {};

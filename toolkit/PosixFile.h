@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -33,11 +34,12 @@ private:
 
 enum class Links { Follow, Refuse };
 
-// Opens a regular file with open(2)'s flags (O_CLOEXEC, O_NOCTTY and O_NONBLOCK added, so that a pipe or a
-// device never blocks the opening) and checks on the descriptor that it is one; `st` receives its fstat.
-// Links::Refuse refuses a symbolic link at the name (ELOOP). Not a regular file: EISDIR for a folder,
-// EINVAL for anything else. On failure the descriptor is invalid and errno says why.
-FileDescriptor openRegular(const char* path, int flags, Links links, struct stat* st = nullptr);
+// Opens a regular file by a name relative to the folder `dir` (as openat(2) does), with open(2)'s flags
+// (O_CLOEXEC, O_NOCTTY and O_NONBLOCK added, so that a pipe or a device never blocks the opening), and checks
+// on the descriptor that it is one; `st` receives its fstat. Links::Refuse refuses a symbolic link at the name
+// (ELOOP). Not a regular file: EISDIR for a folder, EINVAL for anything else. On failure the descriptor is
+// invalid and errno says why.
+FileDescriptor openRegular(const char* path, int flags, Links links, struct stat* st = nullptr, int dir = AT_FDCWD);
 
 // Reads from the offset on until `size` bytes are read or the file ends: fewer only at its end. -1 on an
 // error (errno says which), after EINTR has been retried.

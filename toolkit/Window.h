@@ -55,6 +55,10 @@ public:
     Window(const WindowFrame& frame, Window* owner);
     ~Window() override;
 
+    // The text of the title bar.
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& text) { setWindowTitle(text); }
+
     // Creates the controls of a description, in its order, above those created before.
     void build(std::span<const ControlSpec> controls);
 

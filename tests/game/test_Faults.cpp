@@ -328,11 +328,7 @@ TEST_P(BlockedSave, FailsVisiblyKeepsTheOldTableAndTheGameGoesOn)
         QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: ").arg(dir.file(kDatei))))
         << host.errors[0].toStdString();
 
-    // No file made, except the lock file where the folder takes one.
-    QStringList after = folderEntries();
-    if (!readOnly)
-        after.removeAll(QStringLiteral("highscores.lock"));
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(folderEntries(), before) << "a file was made or left";
     switch (GetParam()) {
     case Blocked::ReadOnlyFolderAndFile: EXPECT_EQ(readFile(kDatei), kAlt); break;
     case Blocked::ReadOnlyFolderWithALink:

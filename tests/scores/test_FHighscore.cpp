@@ -221,7 +221,7 @@ TEST_F(FHighscoreTest, DirectoryOfThatNameIsNeitherReadNorReplaced)
     EXPECT_TRUE(h.BOK->visible()); // for another try
     EXPECT_TRUE(QFileInfo(kDatei).isDir());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              (QStringList{kDatei, kSperre})); // no temporary file left behind, only the lock file
+              QStringList{kDatei}); // no temporary file left behind
 }
 
 // A pipe of that name would block a reader for good; it counts as a file that cannot be opened.
@@ -273,7 +273,7 @@ TEST_F(FHighscoreTest, FailedSaveLeavesThePreviousFileWhole)
         expectRow(h, 2, "Neu", 9, 95);
         expectRow(h, 3, "N2", 2, 90);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  (QStringList{kDatei, kSperre}));
+                  QStringList{kDatei});
 
         h.Score_Speichern(); // with room again the same table is written
         EXPECT_EQ(readFile(kDatei),

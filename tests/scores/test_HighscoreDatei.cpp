@@ -1,7 +1,7 @@
-// Tests of "highscores.dat" on disk: the file functions themselves (owner kept, in place only in a read-only
-// folder, create errors, saves cut off and cleaned up, an unreadable table, a change just before the rename)
-// and the highscore window's save at OK (never through a link, a slow save of another game waited for,
-// games saving at the same moment all kept, a failed save shown).
+// Tests of "highscores.dat" on disk: the save under the folder's lock (two games at once, a save held past
+// the other game's wait, OK pressed again while it waits, the window closed meanwhile, a folder that cannot be
+// locked), the mode, owner and group kept or the save failed, never writing through a link, in place only in a
+// read-only folder, create errors, a full disk, saves cut off, an unreadable table, a failed save shown.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/HighscoreDatei.h"
@@ -12,22 +12,23 @@
 #include "toolkit/Dialogs.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -137,15 +138,162 @@ protected:
         EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
     }
 
-    // Nothing but the table and the lock file is left in the folder (no temporary file).
+    // Nothing but the table is left in the folder (no new file of a save).
     void expectNoOtherFiles()
     {
         QStringList left = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         left.removeAll(kDatei);
-        left.removeAll(kSperre);
         EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(", ")).toStdString();
     }
 };
+
+// The folder's lock held by this test, as another game's save holds it.
+class FremdeSperre {
+public:
+    FremdeSperre() : ordner_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_EQ(::flock(ordner_, LOCK_EX | LOCK_NB), 0) << strerror(errno);
+    }
+    ~FremdeSperre() { freigeben(); }
+    FremdeSperre(const FremdeSperre&) = delete;
+    FremdeSperre& operator=(const FremdeSperre&) = delete;
+    void freigeben()
+    {
+        if (ordner_ >= 0)
+            ::close(std::exchange(ordner_, -1));
+    }
+
+private:
+    int ordner_;
+};
+
+// The bytes saved for a result put into the table the file holds, as the window's save does.
+HighscoreNeu eingereiht(const THighscoreEintrag& ergebnis)
+{
+    return [ergebnis](const HighscoreInhalt& jetzt) {
+        THighscoreTabelle t = leer();
+        decodeHighscores(jetzt.bytes, t);
+        if (const int platz = einreihen(t, ergebnis.Level, ergebnis.Score); platz > 0)
+            t[static_cast<std::size_t>(platz - 1)].Name = ergebnis.Name;
+        return encodeHighscores(t);
+    };
+}
+
+// Takes the lock, waiting while another holds it, and saves these bytes: what a save with no other game does.
+HighscoreFehler speichern(const HighscoreNeu& neu)
+{
+    HighscoreFehler warum = HighscoreFehler::Keiner;
+    std::optional<HighscoreSperre> sperre = HighscoreSperre::nehmen(warum);
+    if (!sperre)
+        return warum;
+    return speichereHighscoreDatei(*sperre, neu);
+}
+HighscoreFehler speichern(const QByteArray& bytes)
+{
+    return speichern([bytes](const HighscoreInhalt&) { return bytes; });
+}
+
+// Another game in a process of its own (forked; as the player 65534 where asked): it takes the folder's lock,
+// waiting while another game holds it, puts its result into the table the file holds and saves. Held, it stops
+// just before it replaces the table until the test lets it go on.
+class AnderesSpiel {
+public:
+    AnderesSpiel(const THighscoreEintrag& ergebnis, bool alsSpieler, bool gehalten)
+        : sigpipe_(signal(SIGPIPE, SIG_IGN)) // a game that ended early is told to go on all the same
+    {
+        for (auto* p : {&wartet_, &gehalten_, &weiter_})
+            EXPECT_EQ(pipe2(p->data(), O_CLOEXEC), 0);
+        pid_ = fork();
+        if (pid_ == 0)
+            _exit(spielen(ergebnis, alsSpieler, gehalten));
+        for (auto* p : {&wartet_, &gehalten_})
+            ::close(std::exchange((*p)[1], -1));
+        ::close(std::exchange(weiter_[0], -1));
+    }
+    ~AnderesSpiel()
+    {
+        weiter();
+        ende();
+        for (auto* p : {&wartet_, &gehalten_, &weiter_})
+            for (int& fd : *p)
+                if (fd >= 0)
+                    ::close(std::exchange(fd, -1));
+        signal(SIGPIPE, sigpipe_);
+    }
+    AnderesSpiel(const AnderesSpiel&) = delete;
+    AnderesSpiel& operator=(const AnderesSpiel&) = delete;
+
+    // Whether it found the lock taken and waits for it (false: it ended without waiting).
+    bool wartet() { return einByte(wartet_[0]); }
+    // Whether it stands just before it replaces the table (false: it ended before).
+    bool gehalten() { return einByte(gehalten_[0]); }
+    // A byte, not the pipe's end: a game forked later holds a copy of that end.
+    void weiter()
+    {
+        if (weiter_[1] >= 0) [[maybe_unused]]
+            const ssize_t n = ::write(weiter_[1], "g", 1);
+        ::close(std::exchange(weiter_[1], -1));
+    }
+    // What its save gave.
+    HighscoreFehler ende()
+    {
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(std::exchange(pid_, -1), &status, 0);
+            ende_ = WIFEXITED(status) && WEXITSTATUS(status) < 20 ? static_cast<HighscoreFehler>(WEXITSTATUS(status))
+                                                                  : HighscoreFehler::Schreibfehler;
+        }
+        return ende_;
+    }
+
+private:
+    static bool einByte(int fd)
+    {
+        char c = 0;
+        return ::read(fd, &c, 1) == 1;
+    }
+
+    int spielen(const THighscoreEintrag& ergebnis, bool alsSpieler, bool gehalten)
+    {
+        if (alsSpieler && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return 30;
+        if (gehalten)
+            highscoreEingriffe().vorDemErsetzen = [this] {
+                char c = 0;
+                [[maybe_unused]] const ssize_t n = ::write(gehalten_[1], "h", 1);
+                [[maybe_unused]] const ssize_t m = ::read(weiter_[0], &c, 1); // until the test says so
+            };
+        HighscoreFehler warum = HighscoreFehler::Keiner;
+        std::optional<HighscoreSperre> sperre;
+        for (bool gemeldet = false; !(sperre = HighscoreSperre::nehmen(warum));) {
+            if (warum != HighscoreFehler::AnderesSpiel)
+                return static_cast<int>(warum);
+            if (!std::exchange(gemeldet, true)) [[maybe_unused]]
+                const ssize_t n = ::write(wartet_[1], "w", 1);
+            usleep(2000);
+        }
+        return static_cast<int>(speichereHighscoreDatei(*sperre, eingereiht(ergebnis)));
+    }
+
+    sighandler_t sigpipe_;
+    pid_t pid_ = -1;
+    HighscoreFehler ende_ = HighscoreFehler::Schreibfehler;
+    std::array<int, 2> wartet_{-1, -1};
+    std::array<int, 2> gehalten_{-1, -1};
+    std::array<int, 2> weiter_{-1, -1};
+};
+
+uid_t ownerOf(const QString& name)
+{
+    struct stat st {};
+    return lstat(qPrintable(name), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+mode_t modeOf(const QString& name)
+{
+    struct stat st {};
+    return lstat(qPrintable(name), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 // What a link named "highscores.dat" leads to, in a folder of its own (someone else's, say).
 enum class Ziel { Datei, Fehlt, Pipe, Geraet, Ordner };
@@ -206,45 +354,248 @@ INSTANTIATE_TEST_SUITE_P(Ziele, LinkedFile,
                                            LinkCase{Ziel::Ordner, "ToAFolder"}),
                          linkName);
 
-// A link named like the lock file gives no lock; its target is neither created nor written, and the table
-// is still saved.
-TEST_F(HighscoreDateiTest, ALinkInThePlaceOfTheLockFileIsNotFollowed)
+// Two games save into one folder at once, the first held just before it replaces the table while the second
+// tries to save: the second waits for the first, and both results stay. Also where no lock file could serve
+// them: a lock file of root's (mode 0600, as a root game with umask 077 left it), and a folder the player may
+// not write, whose table is saved in place.
+TEST_F(HighscoreDateiTest, TwoGamesSavingAtOnceBothKeepTheirResults)
 {
-    QTemporaryDir fremd;
-    ASSERT_TRUE(fremd.isValid());
-    for (const bool targetExists : {true, false}) {
-        SCOPED_TRACE(targetExists ? "link to a file" : "dangling link");
-        const QString ziel = fremd.filePath(targetExists ? QStringLiteral("datei") : QStringLiteral("fehlt"));
-        if (targetExists) {
-            writeFile(ziel, "fremde Datei");
-            ASSERT_EQ(chmod(qPrintable(ziel), 0600), 0);
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* wo;
+        bool nurAlsRoot;
+        std::function<void()> vorbereiten;
+    };
+    const Case cases[] = {
+        {"a folder of the player's", false, [] {}},
+        {"beside a lock file of root's, mode 0600", true,
+         [] {
+             writeFile(QStringLiteral("highscores.lock"), "");
+             ASSERT_EQ(chmod("highscores.lock", 0600), 0);
+         }},
+        {"a folder the player may not write", false, [] { ASSERT_EQ(chmod(".", 0555), 0); }},
+    };
+    const auto weg = qScopeGuard([] { chmod(".", 0755); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wo);
+        if (c.nurAlsRoot && !root) {
+            std::cout << "not tried (needs root): " << c.wo << "\n";
+            continue;
         }
-        QFile::remove(kSperre);
-        QFile::remove(kDatei);
-        ASSERT_EQ(symlink(qPrintable(ziel), qPrintable(kSperre)), 0);
-        const Stand vorher = Stand::of(ziel);
+        ASSERT_EQ(chmod(".", 0755), 0);
+        for (const QString& name : QDir().entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(name);
+        writeFile(kDatei, table({100}, 10));
+        if (root) {
+            ASSERT_EQ(chown(".", 65534, 65534), 0);
+            ASSERT_EQ(chown(qPrintable(kDatei), 65534, 65534), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(c.vorbereiten());
 
-        TFHighscore& h = open();
-        play(h, 2, 30, QStringLiteral("Anna"));
-        EXPECT_EQ(Stand::of(ziel), vorher);
-        EXPECT_TRUE(QFileInfo(kSperre).isSymLink());
-        expectOwnFile(h);
-        EXPECT_EQ(gespeichert()[0], (THighscoreEintrag{.Name = "Anna", .Level = 2, .Score = 30}));
+        AnderesSpiel anna({.Name = "Anna", .Level = 2, .Score = 90}, root, true);
+        ASSERT_TRUE(anna.gehalten());
+        AnderesSpiel berta({.Name = "Berta", .Level = 3, .Score = 80}, root, false);
+        EXPECT_TRUE(berta.wartet()) << "the second game saved without waiting for the first";
+        anna.weiter();
+        EXPECT_EQ(anna.ende(), HighscoreFehler::Keiner);
+        EXPECT_EQ(berta.ende(), HighscoreFehler::Keiner);
+        EXPECT_EQ(readFile(kDatei), table({100}) + record("Anna", 2, 90) + record("Berta", 3, 80)
+                                        + QByteArray(defaultRecord()).repeated(7));
     }
 }
 
-// A file that is replaced keeps its mode; a link replaced gets a new file's mode (tried above).
-TEST_F(HighscoreDateiTest, TheSavedFileKeepsTheModeOfTheFileItReplaces)
+// Games in one folder, each in a process of its own, press OK at the same moment: every result the table
+// can hold is kept (the ten best of them), none twice. A child reads the table at its set-up, enters its
+// result, says it is ready and waits for the word to press OK.
+std::string gamesName(const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); }
+
+class SavingTogether : public HighscoreDateiTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SavingTogether, KeepsEveryResultTheTableCanHold)
 {
-    writeFile(kDatei, encodeHighscores(tabelle({100})));
-    ASSERT_EQ(chmod(qPrintable(kDatei), 0600), 0);
+    const QString role = childRole();
+    if (role.startsWith(QStringLiteral("zugleich:"))) {
+        const QStringList parts = role.mid(9).split(QLatin1Char('|'));
+        ASSERT_EQ(parts.size(), 2);
+        ASSERT_TRUE(QDir::setCurrent(parts[0]));
+        const int n = parts[1].toInt();
+        TFHighscore& h = open();
+        h.Eintragen(n, 10 * n);
+        ASSERT_GT(h.Neuer_Platz, 0);
+        h.NameEdit(h.Neuer_Platz).setText(QStringLiteral("K%1").arg(n));
+        writeFile(QStringLiteral("sync/bereit.%1").arg(n), "");
+        for (int i = 0; i < 12000 && !QFile::exists(QStringLiteral("sync/los")); ++i)
+            QThread::msleep(5);
+        ASSERT_TRUE(QFile::exists(QStringLiteral("sync/los")));
+        h.BOK->click();
+        EXPECT_FALSE(h.BOK->visible()) << "the save failed";
+        return;
+    }
+
+    const int games = GetParam();
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("sync")));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int n = 1; n <= games; ++n)
+        children.push_back(startThisTestInChild(QStringLiteral("zugleich:%1|%2").arg(work.path()).arg(n)));
+    for (int i = 0; i < 12000; ++i) {
+        if (QDir(QStringLiteral("sync")).entryList(QDir::Files).size() == games)
+            break;
+        QThread::msleep(5);
+    }
+    writeFile(QStringLiteral("sync/los"), "");
+    for (auto& child : children) {
+        const ChildRun run = finishChild(*child);
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+    }
+
+    THighscoreTabelle erwartet = leer();
+    for (int platz = 1; platz <= std::min(games, 10); ++platz) {
+        const int n = games + 1 - platz;
+        erwartet[static_cast<std::size_t>(platz - 1)] = {.Name = "K" + std::to_string(n), .Level = n, .Score = 10 * n};
+    }
+    const THighscoreTabelle saved = gespeichert();
+    const auto kept = std::count_if(saved.begin(), saved.end(), [](const THighscoreEintrag& e) { return e.Score > 0; });
+    EXPECT_EQ(saved, erwartet) << kept << " results kept of " << games;
+    EXPECT_EQ(readFile(kDatei).size(), 320);
+    QDir(QStringLiteral("sync")).removeRecursively();
+    expectNoOtherFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, SavingTogether, ::testing::Values(2, 20), gamesName);
+
+// Another game's save held past this game's wait: OK gives up with a box of its own reason, the name field and
+// OK stay, the file keeps the other game's table; the other game's save is not disturbed and succeeds; OK once
+// more, then, keeps both results.
+TEST_F(HighscoreDateiTest, ASaveHeldPastTheWaitFailsWithItsOwnReasonAndCanBeTriedAgain)
+{
+    writeFile(kDatei, table({100}, 10));
     TFHighscore& h = open();
-    play(h, 1, 50, QStringLiteral("Anna"));
-    struct stat st {};
-    ASSERT_EQ(lstat(qPrintable(kDatei), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
+    h.Eintragen(2, 50);
+    h.E2Name->setText(QStringLiteral("Berta"));
+    highscoreEingriffe().wartezeit = std::chrono::milliseconds(200);
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
+
+    {
+        AnderesSpiel anna({.Name = "Anna", .Level = 4, .Score = 90}, false, true);
+        ASSERT_TRUE(anna.gehalten());
+        h.BOK->click();
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_TRUE(host.errors[0].endsWith(QStringLiteral("ein anderes Spiel speichert gerade in ihrem Ordner und "
+                                                           "ist nicht fertig geworden; OK versucht es noch einmal.")))
+            << host.errors[0].toStdString();
+        EXPECT_TRUE(h.E2Name->visible());
+        EXPECT_TRUE(h.BOK->visible());
+        EXPECT_EQ(h.caption(), QStringLiteral("Highscores"));
+        EXPECT_EQ(readFile(kDatei), table({100}, 10));
+        anna.weiter();
+        EXPECT_EQ(anna.ende(), HighscoreFehler::Keiner);
+    }
+    EXPECT_EQ(readFile(kDatei), table({100}) + record("Anna", 4, 90) + QByteArray(defaultRecord()).repeated(8));
+
+    h.BOK->click();
+    EXPECT_EQ(host.errors.size(), 1u);
+    EXPECT_FALSE(h.BOK->visible());
+    EXPECT_EQ(readFile(kDatei),
+              table({100}) + record("Anna", 4, 90) + record("Berta", 2, 50) + QByteArray(defaultRecord()).repeated(7));
+}
+
+// While another game holds the lock, OK waits: the caption says so and events run on. OK pressed again during
+// the wait starts no second wait and no second save; the result is saved once the other game is done.
+TEST_F(HighscoreDateiTest, OkPressedAgainWhileItWaitsSavesOnce)
+{
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    h.E2Name->setText(QStringLiteral("Berta"));
+    int ersetzt = 0;
+    highscoreEingriffe().vorDemErsetzen = [&] { ++ersetzt; };
+    // A second wait nested in the first would wait for the lock the first takes meanwhile: it gives up soon.
+    highscoreEingriffe().wartezeit = std::chrono::seconds(2);
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
+
+    FremdeSperre fremd;
+    QString waehrend;
+    QTimer::singleShot(100, [&] {
+        h.BOK->click(); // again, during the wait
+        waehrend = h.caption();
+    });
+    QTimer::singleShot(300, [&] {
+        writeFile(kDatei, table({100, 90}, 10)); // the other game's save
+        fremd.freigeben();
+    });
+    h.BOK->click();
+
+    EXPECT_EQ(waehrend, QStringLiteral("Highscores \u2013 warte auf ein anderes Spiel, das gerade speichert \u2026"));
+    EXPECT_EQ(h.caption(), QStringLiteral("Highscores"));
+    EXPECT_EQ(ersetzt, 1);
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front().toStdString();
+    EXPECT_EQ(readFile(kDatei), table({100, 90}) + record("Berta", 2, 50) + QByteArray(defaultRecord()).repeated(7));
+    EXPECT_FALSE(h.BOK->visible());
+}
+
+// The game window closed while OK waits for the lock: the wait ends at once and nothing is saved.
+TEST_F(HighscoreDateiTest, ClosingTheGameWhileWaitingForTheLockSavesNothing)
+{
+    if (childRole() != QStringLiteral("beenden")) {
+        const ChildRun run = runThisTestInChild(QStringLiteral("beenden"));
+        EXPECT_TRUE(run.passed()) << run.output.toStdString();
+        return;
+    }
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    FremdeSperre fremd;
+    // As the game window's close does: every event loop ends (this process's loops stay ended).
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    h.BOK->click();
+    fremd.freigeben();
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+    EXPECT_TRUE(h.BOK->visible());
+}
+
+// The highscore window closed by the player while OK waits: the wait ends, nothing is saved, no box.
+TEST_F(HighscoreDateiTest, ClosingTheWindowWhileItWaitsSavesNothing)
+{
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.show();
+    h.Eintragen(2, 50);
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
+    FremdeSperre fremd;
+    QTimer::singleShot(100, &h, [&] { h.close(); });
+    h.BOK->click();
+    fremd.freigeben();
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+}
+
+// A folder that cannot be locked (a file system without locks, or one the player may not read) saves nothing:
+// a box says why, the old table stays whole, the name field and OK stay.
+TEST_F(HighscoreDateiTest, WithoutALockNothingIsSaved)
+{
+    writeFile(kDatei, table({100}, 10));
+    TFHighscore& h = open();
+    h.Eintragen(2, 50);
+    RecordingHost host;
+    tk::setDialogHost(&host);
+    const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
+    highscoreEingriffe().fehler = [](HighscoreSchritt s) { return s == HighscoreSchritt::Sperren ? ENOLCK : 0; };
+    h.BOK->click();
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(
+        host.errors[0].endsWith(QStringLiteral("ihr Ordner l\u00E4sst sich nicht sperren, und ohne Sperre "
+                                               "k\u00F6nnte ein anderes Spiel sie zugleich \u00FCberschreiben.")))
+        << host.errors[0].toStdString();
+    EXPECT_TRUE(h.BOK->visible());
+    EXPECT_EQ(readFile(kDatei), table({100}, 10));
+    expectNoOtherFiles();
 }
 
 // Two games in one folder: the second to press OK keeps the result the first saved meanwhile. Its own
@@ -310,109 +661,44 @@ TEST_F(HighscoreDateiTest, TheResultIsEnteredOnceThoughOkRunsTwice)
     EXPECT_EQ(h.Eintraege, erwartet);
 }
 
-// A game that cannot get the lock within its wait (another holds it the whole time) saves all the same,
-// into the table as the file holds it then.
-TEST_F(HighscoreDateiTest, WithoutTheLockTheGameSavesIntoTheTableAsItIsThen)
+// The new table keeps the mode of the one it replaces (0640: not the mode the new file is made with), and as
+// root its owner and group; a step that cannot give it them fails the save with its reason and leaves the old
+// table whole, its mode and owner too, with nothing left beside it. Looking at the old table failing fails it.
+TEST_F(HighscoreDateiTest, TheModeAndOwnerAreKeptOrTheSaveFails)
 {
-    writeFile(kDatei, encodeHighscores(tabelle({100, 50})));
-    TFHighscore& h = open();
-    h.Eintragen(3, 70);
-    h.E2Name->setText(QStringLiteral("Anna"));
-    writeFile(kDatei, encodeHighscores(tabelle({999})));
-
-    const int fd = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    highscoreEingriffe().sperrFrist = std::chrono::milliseconds(200);
-    h.BOK->click();
-    ::close(fd);
-
-    THighscoreTabelle erwartet = tabelle({999, 70});
-    erwartet[1] = {.Name = "Anna", .Level = 3, .Score = 70};
-    EXPECT_EQ(gespeichert(), erwartet);
-    EXPECT_EQ(h.Eintraege, erwartet);
-    EXPECT_FALSE(h.BOK->visible());
-}
-
-// Games in one folder, each in a process of its own, press OK at the same moment: every result the table
-// can hold is kept (the ten best of them), none twice. A child reads the table at its set-up, enters its
-// result, says it is ready and waits for the word to press OK.
-std::string gamesName(const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); }
-
-class SavingTogether : public HighscoreDateiTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(SavingTogether, KeepsEveryResultTheTableCanHold)
-{
-    const QString role = childRole();
-    if (role.startsWith(QStringLiteral("zugleich:"))) {
-        const QStringList parts = role.mid(9).split(QLatin1Char('|'));
-        ASSERT_EQ(parts.size(), 2);
-        ASSERT_TRUE(QDir::setCurrent(parts[0]));
-        const int n = parts[1].toInt();
-        TFHighscore& h = open();
-        h.Eintragen(n, 10 * n);
-        ASSERT_GT(h.Neuer_Platz, 0);
-        h.NameEdit(h.Neuer_Platz).setText(QStringLiteral("K%1").arg(n));
-        writeFile(QStringLiteral("sync/bereit.%1").arg(n), "");
-        for (int i = 0; i < 12000 && !QFile::exists(QStringLiteral("sync/los")); ++i)
-            QThread::msleep(5);
-        ASSERT_TRUE(QFile::exists(QStringLiteral("sync/los")));
-        h.BOK->click();
-        return;
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* was;
+        HighscoreSchritt schritt;
+        int fehler; // 0: none
+        HighscoreFehler ergebnis;
+    };
+    const Case cases[] = {
+        {"nothing fails", HighscoreSchritt::Modus, 0, HighscoreFehler::Keiner},
+        {"fchmod fails", HighscoreSchritt::Modus, EPERM, HighscoreFehler::RechteVerloren},
+        {"fchown fails", HighscoreSchritt::Besitzer, EPERM, HighscoreFehler::RechteVerloren},
+        {"lstat of the old table fails", HighscoreSchritt::Ansehen, EIO, HighscoreFehler::Schreibfehler},
+    };
+    const QByteArray alt = table({100}, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.was);
+        if (c.schritt == HighscoreSchritt::Besitzer && !root) {
+            std::cout << "not tried (needs root to give the old table another owner): " << c.was << "\n";
+            continue;
+        }
+        writeFile(kDatei, alt);
+        ASSERT_EQ(chmod(qPrintable(kDatei), 0640), 0);
+        if (root) {
+            ASSERT_EQ(chown(qPrintable(kDatei), 65534, 65534), 0);
+        }
+        const uid_t besitzer = ownerOf(kDatei);
+        highscoreEingriffe().fehler = [&](HighscoreSchritt s) { return s == c.schritt ? c.fehler : 0; };
+        EXPECT_EQ(speichern(table({500}, 10)), c.ergebnis);
+        EXPECT_EQ(readFile(kDatei), c.ergebnis == HighscoreFehler::Keiner ? table({500}, 10) : alt);
+        EXPECT_EQ(modeOf(kDatei), 0640u);
+        EXPECT_EQ(ownerOf(kDatei), besitzer);
+        expectNoOtherFiles();
     }
-
-    const int games = GetParam();
-    ASSERT_TRUE(QDir().mkdir(QStringLiteral("sync")));
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int n = 1; n <= games; ++n)
-        children.push_back(startThisTestInChild(QStringLiteral("zugleich:%1|%2").arg(work.path()).arg(n)));
-    for (int i = 0; i < 12000; ++i) {
-        if (QDir(QStringLiteral("sync")).entryList(QDir::Files).size() == games)
-            break;
-        QThread::msleep(5);
-    }
-    writeFile(QStringLiteral("sync/los"), "");
-    for (auto& child : children) {
-        const ChildRun run = finishChild(*child);
-        EXPECT_TRUE(run.passed()) << run.output.toStdString();
-    }
-
-    THighscoreTabelle erwartet = leer();
-    for (int platz = 1; platz <= std::min(games, 10); ++platz) {
-        const int n = games + 1 - platz;
-        erwartet[static_cast<std::size_t>(platz - 1)] = {.Name = "K" + std::to_string(n), .Level = n, .Score = 10 * n};
-    }
-    const THighscoreTabelle saved = gespeichert();
-    const auto kept = std::count_if(saved.begin(), saved.end(), [](const THighscoreEintrag& e) { return e.Score > 0; });
-    EXPECT_EQ(saved, erwartet) << kept << " results kept of " << games;
-    EXPECT_EQ(readFile(kDatei).size(), 320);
-    QFile::remove(QStringLiteral("sync/los"));
-    for (int n = 1; n <= games; ++n)
-        QFile::remove(QStringLiteral("sync/bereit.%1").arg(n));
-    QDir().rmdir(QStringLiteral("sync"));
-    expectNoOtherFiles();
-}
-
-INSTANTIATE_TEST_SUITE_P(Games, SavingTogether, ::testing::Values(2, 20), gamesName);
-
-// Runs `body` in a forked child that has dropped to the uid and gid 65534 (a player); its exit status.
-int alsSpieler(const std::function<int()>& body)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(90);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-uid_t ownerOf(const QString& name)
-{
-    struct stat st {};
-    return lstat(qPrintable(name), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
 }
 
 // Root plays once in a player's folder, then the player: the table stays the player's, and the player's
@@ -421,95 +707,31 @@ TEST_F(HighscoreDateiTest, RootSavingInAPlayersFolderLeavesTheTableThePlayers)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to play as root and as another user";
+    const auto alsSpieler = [](const QByteArray& bytes) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(90);
+            _exit(speichern(bytes) == HighscoreFehler::Keiner ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    };
     for (const bool tableThere : {true, false}) {
         SCOPED_TRACE(tableThere ? "the player's table there" : "no table yet");
         QFile::remove(kDatei);
         ASSERT_EQ(chown(".", 65534, 65534), 0);
         if (tableThere) {
-            ASSERT_EQ(
-                alsSpieler([] { return schreibeHighscoreDatei(table({50}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }),
-                0);
+            ASSERT_EQ(alsSpieler(table({50}, 10)), 0);
             ASSERT_EQ(ownerOf(kDatei), 65534u);
         }
-        EXPECT_EQ(schreibeHighscoreDatei(table({100}, 10)), HighscoreFehler::Keiner); // root
+        EXPECT_EQ(speichern(table({100}, 10)), HighscoreFehler::Keiner); // root
         EXPECT_EQ(ownerOf(kDatei), 65534u) << "root's save took the table from the player";
-        EXPECT_EQ(
-            alsSpieler([] { return schreibeHighscoreDatei(table({200}, 10)) == HighscoreFehler::Keiner ? 0 : 1; }), 0)
-            << "the player's save was refused";
+        EXPECT_EQ(alsSpieler(table({200}, 10)), 0) << "the player's save was refused";
         EXPECT_EQ(readFile(kDatei), table({200}, 10));
         EXPECT_EQ(ownerOf(kDatei), 65534u);
     }
-}
-
-// A save without the lock that another game's save overtakes just before the rename: the other table is
-// read again and the bytes made anew from it, so both results stay.
-TEST_F(HighscoreDateiTest, AChangeJustBeforeTheRenameIsMergedAgain)
-{
-    writeFile(kDatei, table({100}, 10));
-    bool einmal = false;
-    highscoreEingriffe().vorDemUmbenennen = [&] {
-        if (!std::exchange(einmal, true))
-            writeFile(kDatei, table({100, 90}, 10)); // the other game's save
-    };
-    int aufrufe = 0;
-    const HighscoreFehler fehler = schreibeHighscoreDatei([&](const HighscoreInhalt& jetzt) {
-        ++aufrufe;
-        EXPECT_EQ(jetzt.art, HighscoreInhalt::Art::Tabelle);
-        return jetzt.bytes.left(32 * 9) + record("Neu", 7, 80); // this game's result at the bottom
-    });
-    EXPECT_EQ(fehler, HighscoreFehler::Keiner);
-    EXPECT_EQ(aufrufe, 2);
-    EXPECT_EQ(readFile(kDatei), table({100, 90}, 9) + record("Neu", 7, 80));
-    expectNoOtherFiles();
-}
-
-// One game's save holds the lock for 3 s (a slow disk: longer than the old 2 s wait) and replaces the file
-// with the table it read before; a second game pressing OK meanwhile waits for it, the window's caption says
-// so and its events run on, and then enters its result into that table: both kept.
-TEST_F(HighscoreDateiTest, ASlowSaveOfAnotherGameIsWaitedFor)
-{
-    writeFile(kDatei, table({100}, 10));
-    TFHighscore& h = open();
-    h.Eintragen(2, 50);
-    h.E2Name->setText(QStringLiteral("Berta"));
-
-    const int sperre = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(sperre, 0);
-    ASSERT_EQ(flock(sperre, LOCK_EX | LOCK_NB), 0);
-    const QByteArray annasTabelle = table({100, 90}, 10); // read and merged before Berta pressed OK
-    QString caption;
-    QTimer::singleShot(3000, [&] {
-        caption = h.windowTitle();
-        writeFile(kDatei, annasTabelle);
-        ::close(sperre);
-    });
-    h.BOK->click();
-
-    EXPECT_TRUE(caption.contains(QStringLiteral("warte"))) << caption.toStdString();
-    EXPECT_EQ(h.windowTitle(), QStringLiteral("Highscores"));
-    EXPECT_EQ(readFile(kDatei), table({100, 90}) + record("Berta", 2, 50) + QByteArray(defaultRecord()).repeated(7));
-    EXPECT_FALSE(h.BOK->visible());
-}
-
-// The game window closed while OK waits for the lock: the wait ends at once and nothing is saved.
-TEST_F(HighscoreDateiTest, ClosingTheGameWhileWaitingForTheLockSavesNothing)
-{
-    if (childRole() != QStringLiteral("beenden")) {
-        const ChildRun run = runThisTestInChild(QStringLiteral("beenden"));
-        EXPECT_TRUE(run.passed()) << run.output.toStdString();
-        return;
-    }
-    writeFile(kDatei, table({100}, 10));
-    TFHighscore& h = open();
-    h.Eintragen(2, 50);
-    const int sperre = ::open(qPrintable(kSperre), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(sperre, 0);
-    ASSERT_EQ(flock(sperre, LOCK_EX | LOCK_NB), 0);
-    // As the game window's close does: every event loop ends (this process's loops stay ended).
-    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
-    h.BOK->click();
-    EXPECT_EQ(readFile(kDatei), table({100}, 10));
-    ::close(sperre);
 }
 
 // A read-only folder whose "highscores.dat" is a hard link to another file: the other file is not written,
@@ -522,7 +744,7 @@ TEST_F(HighscoreDateiTest, AHardLinkInAReadOnlyFolderIsNotWrittenThrough)
     writeFile(QStringLiteral("anders"), anders);
     ASSERT_EQ(link("anders", qPrintable(kDatei)), 0);
     ASSERT_EQ(chmod(".", 0555), 0);
-    EXPECT_EQ(schreibeHighscoreDatei(table({100}, 10)), HighscoreFehler::OrdnerGesperrt);
+    EXPECT_EQ(speichern(table({100}, 10)), HighscoreFehler::OrdnerGesperrt);
     EXPECT_EQ(readFile(QStringLiteral("anders")), anders);
 }
 
@@ -545,8 +767,8 @@ TEST_F(HighscoreDateiTest, AnErrorMakingTheNewFileFailsTheSaveAndKeepsTheOldFile
         writeFile(kDatei, alt);
         struct stat vorher {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &vorher), 0);
-        highscoreEingriffe().anlegen = [&] { return c.error; };
-        EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), c.fehler);
+        highscoreEingriffe().fehler = [&](HighscoreSchritt s) { return s == HighscoreSchritt::Anlegen ? c.error : 0; };
+        EXPECT_EQ(speichern(table({500}, 10)), c.fehler);
         struct stat nachher {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &nachher), 0);
         EXPECT_EQ(nachher.st_ino, vorher.st_ino);
@@ -581,47 +803,41 @@ TEST_F(HighscoreDateiTest, AFullDiskFailsTheSaveAndKeepsTheOldFile)
             if (f.write(QByteArray(4096, 'x')) != 4096 || !f.flush())
                 break;
         }
-        EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), HighscoreFehler::KeinPlatz);
+        EXPECT_EQ(speichern(table({500}, 10)), HighscoreFehler::KeinPlatz);
         EXPECT_EQ(readFile(kDatei), alt);
-        QStringList left = QDir().entryList(QDir::Files);
-        EXPECT_TRUE(left.filter(QStringLiteral("highscores.dat.")).isEmpty()) << left.join(',').toStdString();
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(kHighscoreNeu)));
     }
 }
 
-// Saves cut off by a kill leave their temporary file; the next save removes those whose process is gone or
-// that are older than a minute, and keeps a young one of a live process (a save under way).
-TEST_F(HighscoreDateiTest, TheNextSaveRemovesTheFilesOfSavesCutOff)
+// A save killed just before it replaces the table leaves its new file and the old table whole; the next save
+// (under the lock, where no other save is under way) removes that file, whatever it is, and saves.
+TEST_F(HighscoreDateiTest, TheNextSaveRemovesTheFileOfASaveCutOff)
 {
     writeFile(kDatei, table({100}, 10));
-    for (int i = 0; i < 3; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            highscoreEingriffe().vorDemUmbenennen = [] { raise(SIGKILL); };
-            schreibeHighscoreDatei(table({500}, 10));
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        highscoreEingriffe().vorDemErsetzen = [] { raise(SIGKILL); };
+        speichern(table({500}, 10));
+        _exit(0);
     }
-    // Each killed save removed the file of the one before it: only the last is left.
-    ASSERT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files).size(), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readFile(kDatei), table({100}, 10));
+    ASSERT_EQ(readFile(QString::fromLatin1(kHighscoreNeu)), table({500}, 10));
 
-    // The old names of cut-off saves, and files of this live process, one young and one two minutes old.
-    const QString lebendJung = QStringLiteral("highscores.dat.%1.jung").arg(getpid());
-    const QString lebendAlt = QStringLiteral("highscores.dat.%1.alt").arg(getpid());
-    writeFile(QStringLiteral("highscores.dat.999999999.0"), "x");
-    writeFile(lebendJung, "x");
-    writeFile(lebendAlt, "x");
-    const timespec zweiMinutenAlt[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, qPrintable(lebendAlt), zweiMinutenAlt, 0), 0);
-    writeFile(QStringLiteral("highscores.dat.bak"), "the player's own"); // not of the pattern
-
-    EXPECT_EQ(schreibeHighscoreDatei(table({200}, 10)), HighscoreFehler::Keiner);
-    EXPECT_EQ(readFile(kDatei), table({200}, 10));
-    EXPECT_EQ(QDir().entryList({QStringLiteral("highscores.dat.*")}, QDir::Files),
-              (QStringList{lebendJung, QStringLiteral("highscores.dat.bak")}));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link left in its place" : "the file the kill left");
+        if (link) {
+            writeFile(QStringLiteral("ziel"), "bleibt");
+            ASSERT_EQ(symlink("ziel", kHighscoreNeu), 0);
+        }
+        EXPECT_EQ(speichern(table({200}, 10)), HighscoreFehler::Keiner);
+        EXPECT_EQ(readFile(kDatei), table({200}, 10));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromLatin1(kHighscoreNeu)));
+        EXPECT_FALSE(QFileInfo(QString::fromLatin1(kHighscoreNeu)).isSymLink());
+    }
+    EXPECT_EQ(readFile(QStringLiteral("ziel")), "bleibt");
 }
 
 // A table that is there but cannot be read (mode 0200) is never replaced: not by the file function, and
@@ -634,7 +850,7 @@ TEST_F(HighscoreDateiTest, ATableThatCannotBeReadIsNeverReplaced)
     writeFile(kDatei, alt);
     ASSERT_EQ(chmod(qPrintable(kDatei), 0200), 0);
     EXPECT_EQ(leseHighscoreDatei().art, HighscoreInhalt::Art::Unlesbar);
-    EXPECT_EQ(schreibeHighscoreDatei(table({500}, 10)), HighscoreFehler::LesenVerboten);
+    EXPECT_EQ(speichern(table({500}, 10)), HighscoreFehler::LesenVerboten);
 
     RecordingHost host;
     tk::setDialogHost(&host);
@@ -660,7 +876,7 @@ TEST_F(HighscoreDateiTest, AFailedSaveIsShownAndCanBeTriedAgain)
     h.E2Name->setText(QStringLiteral("Anna"));
     RecordingHost host;
     tk::setDialogHost(&host);
-    highscoreEingriffe().anlegen = [] { return ENOSPC; };
+    highscoreEingriffe().fehler = [](HighscoreSchritt s) { return s == HighscoreSchritt::Anlegen ? ENOSPC : 0; };
     h.BOK->click();
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: "
@@ -670,7 +886,7 @@ TEST_F(HighscoreDateiTest, AFailedSaveIsShownAndCanBeTriedAgain)
     EXPECT_TRUE(h.BOK->visible());
     EXPECT_EQ(readFile(kDatei), table({100}, 10));
 
-    highscoreEingriffe().anlegen = nullptr;
+    highscoreEingriffe().fehler = nullptr;
     h.BOK->click();
     tk::setDialogHost(nullptr);
     EXPECT_EQ(host.errors.size(), 1u);

@@ -16,7 +16,6 @@
 #include <vector>
 
 inline const QString kDatei = QStringLiteral("highscores.dat");
-inline const QString kSperre = QStringLiteral("highscores.lock"); // made at OK, left for the next game
 inline const std::string kLeer{kLeererName};
 
 // One record: the length byte, the name, zeros up to offset 24, then level and score little-endian.
