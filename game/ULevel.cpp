@@ -20,6 +20,7 @@
 #include "toolkit/Error.h"
 
 #include <exception>
+#include <utility>
 
 TFSpiel* FSpiel = nullptr;
 TAutomotion* Automotion = nullptr;
@@ -109,6 +110,7 @@ TFSpiel::TFSpiel() : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Int
     FSpiel = this;
     onKeyDown = [this](int key, tk::ShiftState shift) { FormKeyDown(this, key, shift); };
     Timer1.onTimer = [this] { Timer1Timer(this); };
+    onShown = [this] { Einrichtungsfehler_zeigen(); };
 
     // The creation event runs before the window is first shown; an error in it is reported and the window opens.
     tk::guarded(*this, [this] { FormCreate(this); });
@@ -176,7 +178,28 @@ void TFSpiel::Spielaufbau()
                  std::make_unique<TPlayermotion>(spielfeld::kWalkerStart.left, spielfeld::kWalkerStart.top, *IPlayer));
     Bild_laden(Fehler, [this] { neues_auto(); });
     if (Fehler)
+        Einrichtungsfehler(Fehler);
+}
+
+void TFSpiel::Einrichtungsfehler(const std::exception_ptr& Fehler)
+{
+    try {
         std::rethrow_exception(Fehler);
+    } catch (const tk::Error& e) {
+        Einrichtungsfehler_ = QString::fromStdString(e.what());
+    }
+    Timer1.setInterval(0);
+    if (isVisible())
+        Einrichtungsfehler_zeigen();
+}
+
+void TFSpiel::Einrichtungsfehler_zeigen()
+{
+    if (Einrichtungsfehler_.isEmpty())
+        return;
+    tk::reportError(*this, std::exchange(Einrichtungsfehler_, {}));
+    if (!tk::programEnding())
+        Timer1.setInterval(kTimer1Intervall);
 }
 
 void TFSpiel::neues_auto()

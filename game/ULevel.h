@@ -7,6 +7,7 @@
 #include "toolkit/Timer.h"
 #include "toolkit/Window.h"
 
+#include <exception>
 #include <memory>
 
 class TAutomotion;
@@ -66,6 +67,11 @@ public:
 
 private:
     void Spielende();
+    // A picture that failed in a level set-up: the level's ticks wait until the player has confirmed the box,
+    // which stands over the shown game window (before the window's first show, it waits for that).
+    void Einrichtungsfehler(const std::exception_ptr& Fehler);
+    void Einrichtungsfehler_zeigen();
+    QString Einrichtungsfehler_;
     // The keys in the car and on foot; the car's turn and its step forward.
     void Taste_im_Auto(int Key);
     void Taste_zu_Fuss(int Key);

@@ -483,6 +483,11 @@ void Window::keyPressEvent(QKeyEvent* event)
 
 bool Window::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show && onShown)
+        QTimer::singleShot(0, this, [this] {
+            if (onShown && isVisible())
+                onShown();
+        });
     // Tab and Backtab are keys like any other here, not focus moves, while the window takes keys itself.
     if (event->type() == QEvent::KeyPress && onKeyDown) {
         auto* key = static_cast<QKeyEvent*>(event);

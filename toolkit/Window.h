@@ -75,6 +75,9 @@ public:
 
     // Key-down event: the virtual key code of the key (left 37, up 38, right 39, down 40) and the modifiers.
     std::function<void(int key, ShiftState shift)> onKeyDown;
+    // Runs each time the window has been shown, on the next turn of the event loop after the show: a box
+    // opened then stands over the window.
+    std::function<void()> onShown;
 
     // Repaints the given part of the client area in the next frame of the screen. Everything invalidated
     // until then is painted together, in the state it has by then; a hidden window keeps nothing, since

@@ -37,6 +37,14 @@ bool pressAll(TFSpiel& spiel, const std::vector<int>& keys)
     return !keys.empty();
 }
 
+void showGame(TFSpiel& spiel)
+{
+    // What the next turn of the event loop would run, run now: the loop would deliver real ticks as well.
+    spiel.show();
+    if (spiel.onShown)
+        spiel.onShown();
+}
+
 void tick(TFSpiel& spiel, int n)
 {
     for (int i = 0; i < n; ++i)

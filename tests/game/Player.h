@@ -23,18 +23,28 @@ public:
     AnsweringHost() { tk::setDialogHost(this); }
     ~AnsweringHost() override { tk::setDialogHost(nullptr); }
     void information(tk::Window&, const QString& text) override;
-    void error(tk::Window&, const QString& text) override { errors.push_back(text); }
+    void error(tk::Window&, const QString& text) override
+    {
+        errors.push_back(text);
+        if (duringError)
+            duringError();
+    }
     void modal(tk::Window& window) override;
 
     std::vector<QString> informations;
     std::vector<QString> errors;
     int modals = 0;
+    // Runs while an error box is open.
+    std::function<void()> duringError;
     // Runs while the level-done box is open (the ticks are stopped then).
     std::function<void()> duringInformation;
     // Runs while the highscore window is open, before it is closed.
     std::function<void(tk::Window&)> duringModal;
 };
 
+// Shows the game window as the program's start does, and runs what the show runs on the next turn of the
+// event loop: an error box of the first level set-up opens then, over the window.
+void showGame(TFSpiel& spiel);
 // Presses a key on the game window, as the keyboard would.
 void press(TFSpiel& spiel, int key, int times = 1);
 // Presses the keys in turn; false when there are none.

@@ -154,6 +154,7 @@ TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
     const tk::ScopedSeedPin pin(seed);
     {
         TFSpiel spiel;
+        showGame(spiel);
         playEverything(spiel, host);
     }
 
@@ -245,6 +246,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         AnsweringHost host;
         const tk::ScopedSeedPin pin(1234);
         TFSpiel spiel;
+        showGame(spiel);
         playAndSave(host, spiel);
         EXPECT_TRUE(host.errors.empty());
 
@@ -319,6 +321,7 @@ TEST_P(BlockedSave, FailsVisiblyKeepsTheOldTableAndTheGameGoesOn)
     AnsweringHost host;
     const tk::ScopedSeedPin pin(1234);
     TFSpiel spiel;
+    showGame(spiel);
     playAndSave(host, spiel);
     EXPECT_EQ(Highscore->Eintraege[0], (THighscoreEintrag{.Name = "Neu", .Level = 1, .Score = 10}));
     EXPECT_EQ(Highscore->L1Name->text(), QStringLiteral("Neu"));
@@ -378,6 +381,7 @@ TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
         const tk::ScopedSeedPin pin(7);
         {
             TFSpiel spiel;
+            showGame(spiel);
             tick(spiel, 200);
             press(spiel, kLeft, 4);
             press(spiel, kUp, 4);
@@ -486,6 +490,12 @@ TEST_P(FailedSetUp, NoLevelIsDoneWithoutAParkAndEachLevelReportsItsError)
     if (level == 1)
         breakFiles();
     TFSpiel spiel;
+    // Each set-up's box stands over the shown window, and the level's ticks wait for it.
+    play.host.duringError = [&] {
+        EXPECT_TRUE(spiel.isVisible());
+        EXPECT_FALSE(spiel.Timer1.running());
+    };
+    showGame(spiel);
     play.host.duringInformation = [&] {
         // Every car of the level parked: 10 points each since the level began.
         EXPECT_EQ(Punkte->GetStand() - spiel.Punktestand, 10 * (spiel.Autos_pro_Level - 1));
@@ -568,6 +578,7 @@ TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
     PlayedToTheEnd play;
     const tk::ScopedSeedPin pin(1234);
     TFSpiel spiel;
+    showGame(spiel);
     ASSERT_TRUE(driveToFreeSlot(spiel));
     ASSERT_TRUE(walkToExit(spiel));
     ASSERT_EQ(spiel.Level, 2);
@@ -606,6 +617,7 @@ TEST(FailedLoad, AParkWhosePictureFailsIsNotCounted)
     AnsweringHost host;
     const tk::ScopedSeedPin pin(1234);
     TFSpiel spiel;
+    showGame(spiel);
     std::vector<int> keys = keysToFreeSlot(spiel);
     ASSERT_FALSE(keys.empty());
     ASSERT_EQ(keys.back(), kUp);
@@ -659,6 +671,7 @@ TEST(FailedLoad, ATurnWhosePictureFailsKeepsTheHeading)
         AnsweringHost host;
         const tk::ScopedSeedPin pin(1234);
         TFSpiel spiel;
+        showGame(spiel);
         ASSERT_TRUE(QFile::remove(QLatin1String(c.file)));
         const QImage before = spiel.IAuto->picture();
         press(spiel, c.key);

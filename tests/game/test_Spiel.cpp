@@ -15,8 +15,11 @@
 #include "scores/UPunkte.h"
 #include "scores/UStatusLeiste.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTimer>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -278,25 +281,57 @@ TEST_F(Game, AHitAloneEndsTheGameOnce)
     EXPECT_EQ(Highscore->Eintraege[0].Score, 10);
 }
 
-// A lot picture that fails in the first set-up is reported once; the set-up still makes every object and
-// puts the car in play, so keys and ticks play the game, and the slot that failed is free.
-TEST(GameSetUp, AMissingPictureInTheFirstSetUpIsReportedOnceAndTheGameIsComplete)
+// A picture that fails in the first set-up costs the player nothing: its box waits until the game window is
+// shown and stands over it, and nothing moves (no tick, neither Harry nor his cars nor the clock, no game
+// over) while it is open, however long; the play begins when it is confirmed. The set-up still makes every
+// object and puts the car in play, and keys and ticks then play the game.
+TEST(GameSetUp, APictureThatFailsInTheFirstSetUpStopsNothingButThePlayUntilItsBoxIsConfirmed)
 {
-    WorkDir dir;
-    ASSERT_TRUE(QFile::remove(QStringLiteral("Autos und Figuren/U_ferrari.bmp")));
-    AnsweringHost host;
-    const tk::ScopedSeedPin pin(99);
-    TFSpiel spiel;
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_NE(host.errors[0].indexOf(QStringLiteral("U_ferrari.bmp")), -1) << host.errors[0].toStdString();
-    EXPECT_TRUE(spiel.Bereit());
-    EXPECT_TRUE(spiel.Im_Auto);
-    EXPECT_GE(freeSlots(spiel), 2);
-    EXPECT_EQ(spiel.Timer1.interval(), 5);
-    tick(spiel, 100);
-    press(spiel, kUp, 5);
-    EXPECT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(37, 418));
+    struct Case {
+        const char* file;
+        int seed; // a lot of this seed shows the picture, where it is one of the lot's
+    };
+    for (const Case c : {Case{"Autos und Figuren/R_audi.bmp", 1234}, Case{"Autos und Figuren/U_ferrari.bmp", 99}}) {
+        SCOPED_TRACE(c.file);
+        WorkDir dir;
+        ASSERT_TRUE(QFile::remove(QString::fromLatin1(c.file)));
+        AnsweringHost host;
+        const tk::ScopedSeedPin pin(static_cast<std::uint32_t>(c.seed));
+        TFSpiel spiel;
+        EXPECT_TRUE(host.errors.empty()) << "a box before the window is shown";
+        host.duringError = [&] {
+            EXPECT_TRUE(spiel.isVisible());
+            EXPECT_FALSE(spiel.Timer1.running());
+            const QPoint harry = spiel.IHarry->geometry().topLeft();
+            const QString zeit = spiel.LZeit->text();
+            QEventLoop offen; // the box left open for a while, the event loop running
+            QTimer::singleShot(300, &offen, &QEventLoop::quit);
+            offen.exec();
+            EXPECT_EQ(spiel.IHarry->geometry().topLeft(), harry);
+            EXPECT_EQ(spiel.IHarrysAuto2->geometry().topLeft(), QPoint(-30, 424));
+            EXPECT_EQ(spiel.LZeit->text(), zeit);
+            EXPECT_EQ(host.modals, 0);
+        };
+        spiel.show();
+        QEventLoop danach; // the turns of the event loop after the show
+        QTimer::singleShot(50, &danach, &QEventLoop::quit);
+        danach.exec();
+        host.duringError = nullptr;
+
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_NE(host.errors[0].indexOf(QFileInfo(QString::fromLatin1(c.file)).fileName()), -1)
+            << host.errors[0].toStdString();
+        EXPECT_TRUE(spiel.Timer1.running());
+        EXPECT_EQ(spiel.Timer1.interval(), 5);
+        EXPECT_TRUE(spiel.Bereit());
+        EXPECT_TRUE(spiel.Im_Auto);
+        EXPECT_GE(freeSlots(spiel), 1);
+        tick(spiel, 100);
+        press(spiel, kUp, 5);
+        EXPECT_EQ(host.errors.size(), 1u);
+        EXPECT_EQ(spiel.IAuto->geometry().topLeft(), QPoint(37, 418));
+        spiel.Timer1.setInterval(0);
+    }
 }
 
 // Where the module-level references lead, nullptr for an empty one.
