@@ -77,6 +77,31 @@ TEST_F(Game, StartsWithTheCarAtTheStartFacingRightAndOneFreeSlot)
     EXPECT_EQ(spiel->LZeit->text(), QStringLiteral("3 : 00"));
 }
 
+// The window's caption and the panel's fixed texts and places, as the game's rules give them (written out
+// here as the test's own oracle, not taken from the window's description).
+TEST_F(Game, ThePanelShowsItsFixedTextsAtTheirPlaces)
+{
+    EXPECT_EQ(spiel->caption(), QStringLiteral("Spiel"));
+    struct Case {
+        tk::Label* label;
+        int left, top;
+        const char* text;
+    };
+    const Case cases[] = {
+        {spiel->LLeben1, 651, 24, "Credits:"}, {spiel->LLeveltext, 651, 56, "Level:"},
+        {spiel->LScore, 651, 80, "Score:"},    {spiel->LLeben, 704, 24, "1"},
+        {spiel->LLevel, 704, 56, "1"},         {spiel->LPunkte, 704, 80, "0"},
+        {spiel->LZeit, 704, 104, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.label->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(c.label->left(), c.left);
+        EXPECT_EQ(c.label->top(), c.top);
+        EXPECT_TRUE(c.label->visible());
+    }
+}
+
 TEST_F(Game, ArrowKeysTurnAndDriveTheCarAndTheDownArrowDoesNothing)
 {
     press(*spiel, kUp, 3);
