@@ -114,11 +114,13 @@ TEST(Timer, ARunningTimerSetToALongerIntervalTicksAtTheNewOne)
     int ticks = 0;
     timer.onTimer = [&] { ++ticks; };
     ASSERT_TRUE(runUntil([&] { return ticks >= 2; }));
-    timer.setInterval(40);
+    // The clock starts before the timer is restarted: Qt schedules the k-th tick at exactly k periods after
+    // the restart, so a clock started after it could read a hair less than that (the cause of a rare failure).
     QElapsedTimer clock;
-    clock.start(); // once restarted, a tick comes no sooner than 40 ms after the one before
+    clock.start();
     std::vector<qint64> at;
     timer.onTimer = [&] { at.push_back(clock.nsecsElapsed()); };
+    timer.setInterval(40);
     ASSERT_TRUE(runUntil([&] { return at.size() >= 3; }));
     for (std::size_t k = 0; k < at.size(); ++k)
         EXPECT_GE(at[k], static_cast<qint64>(k + 1) * 40'000'000) << "tick " << k + 1;
