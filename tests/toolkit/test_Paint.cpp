@@ -7,11 +7,12 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QPalette>
-#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,17 @@ QImage keyed(int w, int h, int seed)
     return picture;
 }
 
+// A picture as a transparent sprite shows it, made here: the key colour see-through, the rest opaque.
+QImage seeThrough(const QImage& picture)
+{
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (picture.pixel(x, y) == kKey)
+                out.setPixel(x, y, 0);
+    return out;
+}
+
 // A small game window: a field with the panel beside it, figures over the field, a label and a bevel on the
 // panel, and a game-over picture, hidden, over the field and the panel.
 struct Scene {
@@ -59,13 +71,26 @@ struct Scene {
             {.kind = Kind::Sprite, .name = "over", .left = 20, .top = -5, .width = 150, .height = 60, .visible = false},
         };
         window.build(controls);
-        sprite("field").setPicture(pattern(120, 100, 0));
-        sprite("car").setPicture(keyed(20, 20, 90));
-        sprite("box").setPicture(pattern(24, 16, 170));
-        sprite("walker").setPicture(keyed(20, 20, 40));
+        give("field", pattern(120, 100, 0));
+        give("car", keyed(20, 20, 90));
+        give("box", pattern(24, 16, 170));
+        give("walker", keyed(20, 20, 40));
+    }
+
+    // Gives a sprite its picture, and the oracle the picture as the sprite is to show it.
+    void give(const char* name, const QImage& picture)
+    {
+        sprite(name).setPicture(picture);
+        for (auto& [sprite, shown] : pictures)
+            if (std::string_view(sprite) == name)
+                shown = std::string_view(name) == "car" || std::string_view(name) == "walker" ? seeThrough(picture)
+                                                                                              : picture;
     }
 
     tk::Sprite& sprite(const char* name) { return window.find<tk::Sprite>(name); }
+    // The sprites over the field in creation order, with the pictures they show.
+    std::vector<std::pair<const char*, QImage>> pictures{
+        {"field", {}}, {"car", {}}, {"box", {}}, {"walker", {}}, {"over", {}}};
     tk::Label& label() { return window.find<tk::Label>("label"); }
 };
 
@@ -87,6 +112,25 @@ QImage freshPaint(tk::Window& window)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     window.render(&image);
+    return image;
+}
+
+// The field's part of the window as the scene's pictures themselves make it, drawn by Qt's own scaling whole,
+// each clipped to its sprite, in creation order: an oracle that owes nothing to the window's paint.
+QImage fromThePictures(Scene& scene, qreal ratio)
+{
+    const QRect field(0, 0, 120, 100);
+    QImage image((QSizeF(field.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (const auto& [name, picture] : scene.pictures) {
+        const tk::Sprite& sprite = scene.sprite(name);
+        if (!sprite.visible())
+            continue;
+        painter.setClipRect(sprite.geometry());
+        painter.drawImage(sprite.geometry().topLeft(), picture);
+    }
     return image;
 }
 
@@ -162,18 +206,19 @@ std::vector<Case> cases()
         {"a label's text growing and shrinking on the panel",
          {[](Scene& s) { s.label().setText(QStringLiteral("12345")); },
           [](Scene& s) { s.label().setText(QStringLiteral("7")); }, [](Scene& s) { s.label().setText(QString()); }}},
-        {"a figure's picture replaced", {[](Scene& s) { s.sprite("walker").setPicture(keyed(20, 20, 200)); }}},
+        {"a figure's picture replaced", {[](Scene& s) { s.give("walker", keyed(20, 20, 200)); }}},
         {"the game-over picture shown over the field and the panel, then gone",
          {[](Scene& s) {
-              s.sprite("over").setPicture(pattern(150, 60, 77));
+              s.give("over", pattern(150, 60, 77));
               s.sprite("over").setVisible(true);
           },
           moveBy("walker", 3, -4), [](Scene& s) { s.sprite("over").setVisible(false); }}},
     };
 }
 
-// Each frame shows what a fresh paint of the same state shows, at device pixel ratios 1 and 2 and between
-// whole numbers (1.5 is what 150 % on a 1920 x 1080 screen gets), where a picture's edges fall inside device pixels.
+// Each frame shows what a fresh paint of the same state shows, and over the field what the pictures themselves
+// make of it, at device pixel ratios 1 and 2 and between whole numbers (1.5 is what 150 % on a 1920 x 1080
+// screen gets), where a picture's edges fall inside device pixels.
 TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -186,26 +231,6 @@ TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
         char name[] = "test_paint";
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
-        if (const qreal whole = QByteArray(scale).toDouble(); whole == std::floor(whole)) {
-            // At a whole ratio the figures show what Qt's own scaling of their pictures onto the field shows.
-            Scene scene;
-            scene.sprite("car").setLeft(50);
-            scene.sprite("car").setTop(45); // over the box and under the walker
-            const QImage shown = freshPaint(scene.window);
-            QImage expected(shown.size(), QImage::Format_RGB32);
-            expected.setDevicePixelRatio(whole);
-            expected.fill(Qt::black);
-            {
-                QPainter painter(&expected);
-                for (const char* figure : {"field", "car", "box", "walker"})
-                    painter.drawImage(scene.sprite(figure).geometry().topLeft(), scene.sprite(figure).drawn());
-            }
-            const QRect figures = QRect(0, 0, 120, 100);
-            EXPECT_EQ(firstDifference(shown.copy(QRect(figures.topLeft() * whole, figures.size() * whole)),
-                                      expected.copy(QRect(figures.topLeft() * whole, figures.size() * whole))),
-                      "")
-                << "the figures over the field";
-        }
         for (const Case& c : cases()) {
             SCOPED_TRACE(c.what);
             Scene scene;
@@ -219,11 +244,16 @@ TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
             EXPECT_EQ(first.pixel(QPoint(195, 155) * ratio), scene.window.palette().color(QPalette::Button).rgb());
             EXPECT_EQ(first.pixel(QPoint(100, 90) * ratio), pattern(120, 100, 0).pixel(100, 90));
             EXPECT_EQ(firstDifference(shownPixels(scene.window), first), "") << "the first frame";
+            const QRect field(QPoint(0, 0), (QSizeF(120, 100) * ratio).toSize());
+            EXPECT_EQ(firstDifference(shownPixels(scene.window).copy(field), fromThePictures(scene, ratio)), "")
+                << "the first frame's field";
             for (std::size_t i = 0; i < c.steps.size(); ++i) {
                 c.steps[i](scene);
                 scene.window.paintPending();
                 EXPECT_EQ(firstDifference(shownPixels(scene.window), freshPaint(scene.window)), "")
                     << "after step " << i + 1;
+                EXPECT_EQ(firstDifference(shownPixels(scene.window).copy(field), fromThePictures(scene, ratio)), "")
+                    << "the field after step " << i + 1;
             }
         }
     }
