@@ -188,13 +188,13 @@ refused "an empty HOME" "HOME" HOME=
 refused "a relative HOME" "HOME" HOME=relativ/heim
 [ ! -e "$tmp/relativ" ] || fail "the launcher made a folder under a relative HOME"
 
-# The data folder must be the player's own: a link to a folder, a folder others may write in, or (as root)
-# one of another user's is refused, and nothing is put into it.
+# The data folder must be the player's own: a link to a folder, a folder all others may write in, or (as
+# root) one of another user's is refused, and nothing is put into it. (Its group: below.)
 mkdir -p "$tmp/xdg link" "$tmp/echter Ordner"
 ln -s "$tmp/echter Ordner" "$tmp/xdg link/spiel"
 refused "a link as the data folder" "$tmp/xdg link/spiel" HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg link"
 [ -z "$(ls -A "$tmp/echter Ordner")" ] || fail "the launcher put files into the folder a link led to"
-for mode in 770 707 1777; do
+for mode in 707 1777; do
     shared="$tmp/xdg $mode"
     mkdir -p "$shared/spiel"
     chmod "$mode" "$shared/spiel"
@@ -210,36 +210,17 @@ else
     echo "another user's data folder: not tried (needs root to make one)"
 fi
 
-# The folder above the data folder: one that others may write in lets them swap the data folder for
+# The folder above the data folder: one that all others may write in lets them swap the data folder for
 # another, so it is refused unless it is sticky (as /tmp is); as root, one of another user's is refused too.
-# One that only the player's private group may write in (a group named as the player, with no other
-# members: umask 002 on many systems) is the player's own. "shared": the group is not the player's private one.
-private_group=no
-if members=$(getent group "$(id -g)" | cut -d: -f4) && [ "$(id -gn)" = "$(id -un)" ] \
-    && { [ -z "$members" ] || [ "$members" = "$(id -un)" ]; }; then
-    private_group=yes
-fi
-parent_cases=("770 refused shared" "707 refused" "1777 allowed" "1770 allowed")
+parent_cases=("707 refused" "1777 allowed" "1770 allowed")
 [ "$(id -u)" -ne 0 ] || parent_cases+=("755:65534 refused")
-if [ "$private_group" = yes ]; then
-    parent_cases+=("775 allowed")
-else
-    echo "a parent only the player's private group may write in: not tried ($(id -gn) is not one)"
-fi
 for case in "${parent_cases[@]}"; do
-    read -r mode verdict group <<<"$case"
+    read -r mode verdict <<<"$case"
     parent="$tmp/oben $mode"
     mkdir -p "$parent/spiel"
     chmod 700 "$parent/spiel"
     chmod "${mode%%:*}" "$parent"
     [[ $mode != *:* ]] || chown "${mode#*:}" "$parent"
-    if [ "$group" = shared ] && [ "$private_group" = yes ]; then
-        if [ "$(id -u)" -ne 0 ]; then
-            echo "a parent of mode $mode with a shared group: not tried (needs root to give it another group)"
-            continue
-        fi
-        chgrp 4242 "$parent" # a group no one is in
-    fi
     if [ "$verdict" = refused ]; then
         refused "a parent of mode $mode" "„$parent“" HOME="$tmp/home" XDG_DATA_HOME="$parent"
         [ -z "$(ls -A "$parent/spiel")" ] || fail "the launcher put files into a data folder below a parent of mode $mode"
@@ -248,6 +229,97 @@ for case in "${parent_cases[@]}"; do
         expect_folder "$parent/spiel"
     fi
 done
+
+# The folders' group: the data folder or the one above it that its group may write in is the player's own
+# only when no other account has that group, neither as its primary group (passwd) nor as a member of a
+# group entry of that number (group; one number may have several names); root counts as the player's own.
+# Where not every account can be listed (nsswitch.conf names a directory service), such a folder is refused
+# with the chmod that makes it the player's. Tried as a player of its own (uid and gid 4711) with account
+# files of the test's, bound over the machine's in a mount namespace that only the launcher sees.
+player_id=4711
+player_home="$tmp/spieler"
+# as_player <account files' folder> <command…>: runs the command so.
+cat >"$tmp/als-spieler" <<'AS_PLAYER'
+#!/bin/sh
+accounts=$1
+shift
+exec unshare --mount sh -c 'for file in passwd group nsswitch.conf; do mount --bind "$0/$file" "/etc/$file" || exit 1; done
+exec setpriv --reuid=4711 --regid=4711 --clear-groups "$@"' "$accounts" "$@"
+AS_PLAYER
+chmod +x "$tmp/als-spieler"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "the folders' group: not tried (needs root for a mount namespace and a second user)"
+elif ! unshare --mount true 2>/dev/null; then
+    echo "the folders' group: not tried (no mount namespace here)"
+elif ! chmod 711 "$tmp" || ! setpriv --reuid=$player_id --regid=$player_id --clear-groups test -x "$game"; then
+    echo "the folders' group: not tried (the installed game is out of another user's reach here)"
+else
+    mkdir -m 700 "$player_home" "$player_home/laufzeit"
+    chown -R $player_id:$player_id "$player_home"
+    # Each case: what it is; the folder its group may write in (parent, data, both or none); the account lines
+    # beside root's and the player's in passwd and beside root's in group (space-separated); the sources
+    # nsswitch.conf gives for both; the verdict: allowed, refused (the other-writers line) or unknown (the
+    # chmod line).
+    group_cases=(
+        "the player's private group|both||spieler:x:4711:|files systemd|allowed"
+        "root in the player's group|both||spieler:x:4711:root,spieler|files|allowed"
+        "another account's primary group|parent|fremd:x:4712:4711::/:/bin/sh|spieler:x:4711:|files|refused"
+        "another account's primary group|data|fremd:x:4712:4711::/:/bin/sh|spieler:x:4711:|files|refused"
+        "a second group name of the number|parent|fremd:x:4712:4712::/:/bin/sh|spieler:x:4711: freunde:x:4711:fremd|files|refused"
+        "a second group name of the number|data|fremd:x:4712:4712::/:/bin/sh|spieler:x:4711: freunde:x:4711:spieler,fremd|files|refused"
+        "accounts from ldap|parent||spieler:x:4711:|files ldap|unknown"
+        "accounts from sss|data||spieler:x:4711:|sss files|unknown"
+        "accounts from ldap, no group writing|none||spieler:x:4711:|files [NOTFOUND=return] ldap|allowed"
+    )
+    number=0
+    for case in "${group_cases[@]}"; do
+        IFS='|' read -r what writable passwd_lines group_lines sources verdict <<<"$case"
+        number=$((number + 1))
+        accounts="$tmp/konten $number"
+        mkdir "$accounts"
+        {
+            echo "root:x:0:0:root:/root:/bin/sh"
+            echo "spieler:x:$player_id:$player_id:Spieler:$player_home:/bin/sh"
+            for line in $passwd_lines; do echo "$line"; done
+        } >"$accounts/passwd"
+        { echo "root:x:0:"; for line in $group_lines; do echo "$line"; done; } >"$accounts/group"
+        printf 'passwd: %s\ngroup: %s\n' "$sources" "$sources" >"$accounts/nsswitch.conf"
+        parent="$player_home/daten $number"
+        mkdir -p "$parent/spiel"
+        chown -R $player_id:$player_id "$parent"
+        chmod 755 "$parent"
+        chmod 700 "$parent/spiel"
+        case $writable in parent | both) chmod 775 "$parent" ;; esac
+        case $writable in data | both) chmod 770 "$parent/spiel" ;; esac
+        named="$parent"
+        [ "$writable" != data ] || named="$parent/spiel"
+        what="$what ($writable)"
+        run=(env -u XDG_DATA_HOME HOME="$player_home" XDG_DATA_HOME="$parent" XDG_RUNTIME_DIR="$player_home/laufzeit"
+            QT_QPA_PLATFORM=offscreen "$tmp/als-spieler" "$accounts")
+        if [ "$verdict" = allowed ]; then
+            "${run[@]}" "$launcher" >"$tmp/out" 2>&1 &
+            pid=$!
+            wait_game "$pid" || { wait "$pid" || true; fail "with $what the game did not start: $(cat "$tmp/out")"; }
+            kill -TERM "$pid"
+            wait "$pid" || true
+            [ "$game_folder" -ef "$parent/spiel" ] || fail "with $what the game ran in $game_folder"
+            expect_folder "$parent/spiel"
+            continue
+        fi
+        status=0
+        "${run[@]}" timeout 10 "$launcher" >"$tmp/out" 2>&1 || status=$?
+        [ "$status" -eq 1 ] || fail "with $what the launcher returned $status: $(cat "$tmp/out")"
+        [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "with $what the launcher said more than one line: $(cat "$tmp/out")"
+        grep -qF "„$named“" "$tmp/out" || fail "with $what the message does not name $named: $(cat "$tmp/out")"
+        if [ "$verdict" = unknown ]; then
+            grep -qF "chmod g-w '$named'" "$tmp/out" || fail "with $what the message gives no chmod: $(cat "$tmp/out")"
+        else
+            grep -qF "andere dürfen darin schreiben" "$tmp/out" || fail "with $what the message says: $(cat "$tmp/out")"
+        fi
+        [ -z "$(ls -A "$parent/spiel")" ] || fail "with $what the launcher put files into the data folder"
+    done
+    chmod 700 "$tmp"
+fi
 
 # A data folder the player may not write in (mode 0500) and without the links yet: one German line. Root
 # writes anywhere, so as root the launcher runs without the capabilities that let it.
