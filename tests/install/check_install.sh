@@ -136,39 +136,47 @@ done
 folder="$tmp/home one/.local/share/spiel"
 printf 'eigene Highscores' >"$folder/highscores.dat"
 touch -d '2020-01-01 12:00' "$folder/highscores.dat"
-before=$(stat -c '%s %Y' "$folder/highscores.dat")
+table_stamp=$(stat -c '%s %Y' "$folder/highscores.dat")
 mv "$prefix" "$tmp/moved"
 use_prefix "$tmp/moved"
 start_game TERM "$tmp/home one"
 expect_folder "$folder"
-[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$before" ] || fail "the launcher touched highscores.dat"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "the launcher touched highscores.dat"
 [ "$(cat "$folder/highscores.dat")" = 'eigene Highscores' ] || fail "highscores.dat changed"
 mv "$prefix" "$tmp/pre fix"
 use_prefix "$tmp/pre fix"
 
-# A file or folder of the player's in the place of a picture link: the launcher says so, stops, and
-# leaves it alone.
-for name in GameOver.bmp "Autos und Figuren"; do
+# fingerprint <folder>: what the folder holds, each entry's kind, inode, link text, size and time, and the
+# files' bytes: it differs when anything in it was made, removed, replaced or written.
+fingerprint() {
+    (cd "$1" && find . -printf '%y %i %l %s %T@ %p\n' | sort && find . -type f -exec cat {} +)
+}
+
+# Something of the player's in the place of a picture link: a file, a folder, a link to a file of theirs,
+# a dangling link of theirs (only a link to a picture of the game's, …/spiel/pictures/<name>, is the
+# launcher's). The launcher says so, stops, and changes nothing in the folder, also not the other link.
+for case in "GameOver.bmp file" "Autos und Figuren folder" "GameOver.bmp link" "Autos und Figuren dangling"; do
+    read -r name kind <<<"${case/Autos und Figuren/Autos_und_Figuren}"
+    name=${name//_/ }
     home="$tmp/home in the way"
     rm -rf "$home"
-    mkdir -p "$home/.local/share/spiel"
-    if [ "$name" = GameOver.bmp ]; then
-        printf 'mein Bild' >"$home/.local/share/spiel/$name"
-    else
-        mkdir "$home/.local/share/spiel/$name"
-        printf 'mein Auto' >"$home/.local/share/spiel/$name/mein.bmp"
-    fi
+    mkdir -p "$home/.local/share/spiel" "$home/bilder"
+    in_the_way="$home/.local/share/spiel/$name"
+    case $kind in
+    file) printf 'mein Bild' >"$in_the_way" ;;
+    folder) mkdir "$in_the_way" && printf 'mein Auto' >"$in_the_way/mein.bmp" ;;
+    link) printf 'mein Bild' >"$home/bilder/mein.bmp" && ln -s "$home/bilder/mein.bmp" "$in_the_way" ;;
+    dangling) ln -s "$home/bilder/weg/$name" "$in_the_way" ;;
+    esac
+    printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+    before=$(fingerprint "$home")
     status=0
     # A launcher that starts the game anyway is ended after a while (exit code 124).
     env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 10 "$launcher" >"$tmp/out" 2>&1 ||
         status=$?
-    [ "$status" -eq 1 ] || fail "with $name in the way the launcher returned $status"
-    grep -qF "$home/.local/share/spiel/$name" "$tmp/out" || fail "the message does not name $name: $(cat "$tmp/out")"
-    if [ "$name" = GameOver.bmp ]; then
-        [ "$(cat "$home/.local/share/spiel/$name")" = 'mein Bild' ] || fail "the player's $name was changed"
-    else
-        [ "$(cat "$home/.local/share/spiel/$name/mein.bmp")" = 'mein Auto' ] || fail "the player's $name was changed"
-    fi
+    [ "$status" -eq 1 ] || fail "with $name in the way ($kind) the launcher returned $status"
+    grep -qF "$in_the_way" "$tmp/out" || fail "the message does not name $name: $(cat "$tmp/out")"
+    [ "$(fingerprint "$home")" = "$before" ] || fail "with $name in the way ($kind) the launcher changed the folder"
 done
 
 # refused <what> <text> <env arguments...>: the launcher, started with that environment, stops with exit
@@ -377,23 +385,43 @@ for made in "$tmp/neu" "$tmp/neu/tief" "$tmp/neu/tief/spiel"; do
 done
 expect_folder "$tmp/neu/tief/spiel"
 
-# make uninstall removes every installed file and the game's own folders; the players' folders stay.
+# make uninstall removes every installed file and every folder the install made, the prefix itself
+# included; the players' folders elsewhere stay with their highscores.
 cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -type f -o -type l)
-[ -z "$left" ] || fail "left after uninstall: $left"
-[ ! -e "$prefix/share/spiel" ] && [ ! -e "$prefix/libexec/spiel" ] || fail "the game's folders are left after uninstall"
-[ -f "$folder/highscores.dat" ] || fail "uninstall removed a player's highscores"
+[ ! -e "$prefix" ] || fail "left after uninstall: $(find "$prefix")"
+[ "$(cat "$folder/highscores.dat")" = 'eigene Highscores' ] || fail "uninstall changed a player's highscores"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "uninstall touched a player's highscores"
+
+# That player's links now lead nowhere: at the next start of another install they are made anew.
+[ -L "$folder/GameOver.bmp" ] && ! [ -e "$folder/GameOver.bmp" ] || fail "the player's link did not dangle"
+cmake --install "$build" --prefix "$tmp/wieder da" >/dev/null
+use_prefix "$tmp/wieder da"
+start_game TERM "$tmp/home one"
+expect_folder "$folder"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "the launcher touched highscores.dat"
+cmake --build "$build" --target uninstall >/dev/null
 
 # The default prefix, ~/.local: the installed share/spiel/ is then the player's folder as well, the
-# pictures in it beside the player's links and highscores, and uninstall takes only the pictures.
-home="$tmp/home local"
-cmake --install "$build" --prefix "$home/.local" >/dev/null
-use_prefix "$home/.local"
-start_game INT "$home"
-expect_folder "$home/.local/share/spiel"
-printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
-cmake --build "$build" --target uninstall >/dev/null
-[ ! -e "$pictures" ] && [ ! -e "$home/.local/libexec/spiel" ] || fail "uninstall left the game in ~/.local"
-[ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
-    fail "uninstall from ~/.local took the player's highscores"
+# pictures in it beside the launcher's links and the player's highscores. Uninstall leaves nothing of the
+# game's there but the player's table and what else is the player's; with no table, nothing at all.
+for table in yes no; do
+    home="$tmp/home local $table"
+    cmake --install "$build" --prefix "$home/.local" >/dev/null
+    use_prefix "$home/.local"
+    start_game INT "$home"
+    expect_folder "$home/.local/share/spiel"
+    expected=""
+    if [ "$table" = yes ]; then
+        printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+        printf 'meins' >"$home/notizen.txt"
+        ln -s "$home/notizen.txt" "$home/.local/share/spiel/Notizen"
+        expected=$(printf '%s\n' . ./.local ./.local/share ./.local/share/spiel ./.local/share/spiel/Notizen \
+            ./.local/share/spiel/highscores.dat ./notizen.txt)
+    fi
+    cmake --build "$build" --target uninstall >/dev/null
+    left=$( (cd "$home" 2>/dev/null && find . | sort) || true)
+    [ "$left" = "$expected" ] || fail "left in ~/.local after uninstall ($table table): $left"
+    [ "$table" = no ] || [ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
+        fail "uninstall from ~/.local changed the player's highscores"
+done
 echo "installed tree, launcher and uninstall: all checks passed"
