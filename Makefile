@@ -24,14 +24,16 @@ DEB_PACKAGES := dpkg-dev file
 with_runtime = runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && XDG_RUNTIME_DIR="$${XDG_RUNTIME_DIR:-$$runtime}"
 
 # apt-get runs as root, or through sudo for others. Where neither works (no sudo, or sudo refused), one line
-# names what is missing and the command for root, and the target stops.
+# names what is missing and the command for root, and the target stops. sudo is asked first whether it lets
+# this user in at all (sudo -v, which asks for the password where one is needed); what a refusing sudo says
+# (not in sudoers, a wrong password, no terminal to ask on) is left out, as that one line says what to do.
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	    missing=$$(echo $$missing); \
 	    if [ "$$(id -u)" -eq 0 ]; then as_root=; \
-	    elif command -v sudo >/dev/null 2>&1; then as_root=sudo; \
+	    elif command -v sudo >/dev/null 2>&1 && sudo -v 2>/dev/null; then as_root=sudo; \
 	    else as_root=none; fi; \
 	    if [ "$$as_root" = none ] || ! { echo "Installing: $$missing"; \
 	        $$as_root apt-get update && \

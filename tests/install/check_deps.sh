@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What make's deps step does with missing packages, for root and for a player with sudo, with one that
-# refuses, or with none: runs the Makefile with a PATH of stand-ins (id for the user, sudo, apt-get and
+# refuses (not in sudoers, a wrong password, no terminal to ask on), or with none: runs the Makefile with a PATH of stand-ins (id for the user, sudo, apt-get and
 # cmake that note their calls) beside the real dpkg-query, so nothing is installed and nothing built.
 # check_deps.sh <Makefile>
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -35,15 +35,29 @@ log="$tmp/calls.log"
 stand_in cmake "echo \"cmake \$*\" >>'$log'"
 stand_in id 'echo "$SPIEL_TEST_UID"'
 
-# run_deps <uid> <sudo: none, refuses, works> <apt-get: works, fails> <target> [PACKAGES]: runs make there;
-# status, out and err are what it gave.
+# A refusing sudo says what the real one says on its standard error, for -v (validate) and for a command
+# alike, and exits with status 1.
+refusal_sudoers='if [ "$1" = -v ]; then echo "Sorry, user spieler may not run sudo on rechner." >&2
+else echo "spieler is not in the sudoers file.  This incident will be reported." >&2; fi
+exit 1'
+refusal_password='printf "Sorry, try again.\nSorry, try again.\nsudo: 3 incorrect password attempts\n" >&2
+exit 1'
+refusal_terminal='echo "sudo: a terminal is required to read the password; either use the -S option to read from standard input or configure an askpass helper" >&2
+echo "sudo: a password is required" >&2
+exit 1'
+
+# run_deps <uid> <sudo: none, works, sudoers, password, terminal> <apt-get: works, fails> <target> [PACKAGES]:
+# runs make there; status, out and err are what it gave.
 run_deps() {
     local uid=$1 sudo=$2 apt=$3 target=$4 list=${5:-$packages}
     rm -f "$bin/sudo" "$bin/apt-get"
     : >"$log"
     case $sudo in
-    refuses) stand_in sudo 'echo "Sorry, user is not allowed to run apt-get as root." >&2; exit 1' ;;
-    works) stand_in sudo 'SPIEL_TEST_SUDO="sudo " exec "$@"' ;;
+    works) stand_in sudo '[ "$1" = -v ] && exit 0
+SPIEL_TEST_SUDO="sudo " exec "$@"' ;;
+    sudoers) stand_in sudo "$refusal_sudoers" ;;
+    password) stand_in sudo "$refusal_password" ;;
+    terminal) stand_in sudo "$refusal_terminal" ;;
     esac
     local apt_status=0
     [ "$apt" = works ] || apt_status=100
@@ -73,18 +87,20 @@ for case in "0 none" "1000 works"; do
 done
 
 # Where it cannot (no sudo, sudo refused, apt-get failing), one line names the packages and the command
-# for root, and the target stops with an error.
-for case in "1000 none works" "1000 refuses works" "0 none fails" "1000 works fails"; do
+# for root, and the target stops with an error. Without sudo or with one that refuses, that line is all
+# that make says, on standard output and error together, beside make's own line for the failed target.
+for case in "1000 none works" "1000 sudoers works" "1000 password works" "1000 terminal works" "0 none fails" \
+    "1000 works fails"; do
     read -r uid sudo apt <<<"$case"
     run_deps "$uid" "$sudo" "$apt" deps
     what="uid $uid, sudo $sudo, apt-get $apt"
     [ "$status" -ne 0 ] || fail "$what: make deps succeeded"
     [ "$(grep -cxF "$expected_line" <<<"$err")" -eq 1 ] || fail "$what: no line naming the packages: $err"
     ! grep -q 'not found\|Error 127' <<<"$err" || fail "$what: a command was not found: $err"
-    if [ "$sudo" = none ] && [ "$uid" -ne 0 ]; then
+    if [ "$sudo" != works ] && [ "$uid" -ne 0 ]; then
         [ -z "$calls" ] || fail "$what: these ran: $calls"
-        [ -z "$out" ] || fail "$what: make said more: $out"
-        [ "$(grep -cv '^make: \*\*\*' <<<"$err")" -eq 1 ] || fail "$what: more than one line: $err"
+        said=$(cat "$tmp/out" "$tmp/err" | grep -v '^make: \*\*\*' || true)
+        [ "$(grep -c '' <<<"$said")" -eq 1 ] || fail "$what: more than one line: $said"
     fi
 done
 

@@ -136,39 +136,47 @@ done
 folder="$tmp/home one/.local/share/spiel"
 printf 'eigene Highscores' >"$folder/highscores.dat"
 touch -d '2020-01-01 12:00' "$folder/highscores.dat"
-before=$(stat -c '%s %Y' "$folder/highscores.dat")
+table_stamp=$(stat -c '%s %Y' "$folder/highscores.dat")
 mv "$prefix" "$tmp/moved"
 use_prefix "$tmp/moved"
 start_game TERM "$tmp/home one"
 expect_folder "$folder"
-[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$before" ] || fail "the launcher touched highscores.dat"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "the launcher touched highscores.dat"
 [ "$(cat "$folder/highscores.dat")" = 'eigene Highscores' ] || fail "highscores.dat changed"
 mv "$prefix" "$tmp/pre fix"
 use_prefix "$tmp/pre fix"
 
-# A file or folder of the player's in the place of a picture link: the launcher says so, stops, and
-# leaves it alone.
-for name in GameOver.bmp "Autos und Figuren"; do
+# fingerprint <folder>: what the folder holds, each entry's kind, inode, link text, size and time, and the
+# files' bytes: it differs when anything in it was made, removed, replaced or written.
+fingerprint() {
+    (cd "$1" && find . -printf '%y %i %l %s %T@ %p\n' | sort && find . -type f -exec cat {} +)
+}
+
+# Something of the player's in the place of a picture link: a file, a folder, a link to a file of theirs,
+# a dangling link of theirs (only a link to a picture of the game's, …/spiel/pictures/<name>, is the
+# launcher's). The launcher says so, stops, and changes nothing in the folder, also not the other link.
+for case in "GameOver.bmp file" "Autos und Figuren folder" "GameOver.bmp link" "Autos und Figuren dangling"; do
+    read -r name kind <<<"${case/Autos und Figuren/Autos_und_Figuren}"
+    name=${name//_/ }
     home="$tmp/home in the way"
     rm -rf "$home"
-    mkdir -p "$home/.local/share/spiel"
-    if [ "$name" = GameOver.bmp ]; then
-        printf 'mein Bild' >"$home/.local/share/spiel/$name"
-    else
-        mkdir "$home/.local/share/spiel/$name"
-        printf 'mein Auto' >"$home/.local/share/spiel/$name/mein.bmp"
-    fi
+    mkdir -p "$home/.local/share/spiel" "$home/bilder"
+    in_the_way="$home/.local/share/spiel/$name"
+    case $kind in
+    file) printf 'mein Bild' >"$in_the_way" ;;
+    folder) mkdir "$in_the_way" && printf 'mein Auto' >"$in_the_way/mein.bmp" ;;
+    link) printf 'mein Bild' >"$home/bilder/mein.bmp" && ln -s "$home/bilder/mein.bmp" "$in_the_way" ;;
+    dangling) ln -s "$home/bilder/weg/$name" "$in_the_way" ;;
+    esac
+    printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+    before=$(fingerprint "$home")
     status=0
     # A launcher that starts the game anyway is ended after a while (exit code 124).
     env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 10 "$launcher" >"$tmp/out" 2>&1 ||
         status=$?
-    [ "$status" -eq 1 ] || fail "with $name in the way the launcher returned $status"
-    grep -qF "$home/.local/share/spiel/$name" "$tmp/out" || fail "the message does not name $name: $(cat "$tmp/out")"
-    if [ "$name" = GameOver.bmp ]; then
-        [ "$(cat "$home/.local/share/spiel/$name")" = 'mein Bild' ] || fail "the player's $name was changed"
-    else
-        [ "$(cat "$home/.local/share/spiel/$name/mein.bmp")" = 'mein Auto' ] || fail "the player's $name was changed"
-    fi
+    [ "$status" -eq 1 ] || fail "with $name in the way ($kind) the launcher returned $status"
+    grep -qF "$in_the_way" "$tmp/out" || fail "the message does not name $name: $(cat "$tmp/out")"
+    [ "$(fingerprint "$home")" = "$before" ] || fail "with $name in the way ($kind) the launcher changed the folder"
 done
 
 # refused <what> <text> <env arguments...>: the launcher, started with that environment, stops with exit
@@ -188,13 +196,13 @@ refused "an empty HOME" "HOME" HOME=
 refused "a relative HOME" "HOME" HOME=relativ/heim
 [ ! -e "$tmp/relativ" ] || fail "the launcher made a folder under a relative HOME"
 
-# The data folder must be the player's own: a link to a folder, a folder others may write in, or (as root)
-# one of another user's is refused, and nothing is put into it.
+# The data folder must be the player's own: a link to a folder, a folder all others may write in, or (as
+# root) one of another user's is refused, and nothing is put into it. (Its group: below.)
 mkdir -p "$tmp/xdg link" "$tmp/echter Ordner"
 ln -s "$tmp/echter Ordner" "$tmp/xdg link/spiel"
 refused "a link as the data folder" "$tmp/xdg link/spiel" HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg link"
 [ -z "$(ls -A "$tmp/echter Ordner")" ] || fail "the launcher put files into the folder a link led to"
-for mode in 770 707 1777; do
+for mode in 707 1777; do
     shared="$tmp/xdg $mode"
     mkdir -p "$shared/spiel"
     chmod "$mode" "$shared/spiel"
@@ -210,36 +218,17 @@ else
     echo "another user's data folder: not tried (needs root to make one)"
 fi
 
-# The folder above the data folder: one that others may write in lets them swap the data folder for
+# The folder above the data folder: one that all others may write in lets them swap the data folder for
 # another, so it is refused unless it is sticky (as /tmp is); as root, one of another user's is refused too.
-# One that only the player's private group may write in (a group named as the player, with no other
-# members: umask 002 on many systems) is the player's own. "shared": the group is not the player's private one.
-private_group=no
-if members=$(getent group "$(id -g)" | cut -d: -f4) && [ "$(id -gn)" = "$(id -un)" ] \
-    && { [ -z "$members" ] || [ "$members" = "$(id -un)" ]; }; then
-    private_group=yes
-fi
-parent_cases=("770 refused shared" "707 refused" "1777 allowed" "1770 allowed")
+parent_cases=("707 refused" "1777 allowed" "1770 allowed")
 [ "$(id -u)" -ne 0 ] || parent_cases+=("755:65534 refused")
-if [ "$private_group" = yes ]; then
-    parent_cases+=("775 allowed")
-else
-    echo "a parent only the player's private group may write in: not tried ($(id -gn) is not one)"
-fi
 for case in "${parent_cases[@]}"; do
-    read -r mode verdict group <<<"$case"
+    read -r mode verdict <<<"$case"
     parent="$tmp/oben $mode"
     mkdir -p "$parent/spiel"
     chmod 700 "$parent/spiel"
     chmod "${mode%%:*}" "$parent"
     [[ $mode != *:* ]] || chown "${mode#*:}" "$parent"
-    if [ "$group" = shared ] && [ "$private_group" = yes ]; then
-        if [ "$(id -u)" -ne 0 ]; then
-            echo "a parent of mode $mode with a shared group: not tried (needs root to give it another group)"
-            continue
-        fi
-        chgrp 4242 "$parent" # a group no one is in
-    fi
     if [ "$verdict" = refused ]; then
         refused "a parent of mode $mode" "„$parent“" HOME="$tmp/home" XDG_DATA_HOME="$parent"
         [ -z "$(ls -A "$parent/spiel")" ] || fail "the launcher put files into a data folder below a parent of mode $mode"
@@ -248,6 +237,97 @@ for case in "${parent_cases[@]}"; do
         expect_folder "$parent/spiel"
     fi
 done
+
+# The folders' group: the data folder or the one above it that its group may write in is the player's own
+# only when no other account has that group, neither as its primary group (passwd) nor as a member of a
+# group entry of that number (group; one number may have several names); root counts as the player's own.
+# Where not every account can be listed (nsswitch.conf names a directory service), such a folder is refused
+# with the chmod that makes it the player's. Tried as a player of its own (uid and gid 4711) with account
+# files of the test's, bound over the machine's in a mount namespace that only the launcher sees.
+player_id=4711
+player_home="$tmp/spieler"
+# as_player <account files' folder> <command…>: runs the command so.
+cat >"$tmp/als-spieler" <<'AS_PLAYER'
+#!/bin/sh
+accounts=$1
+shift
+exec unshare --mount sh -c 'for file in passwd group nsswitch.conf; do mount --bind "$0/$file" "/etc/$file" || exit 1; done
+exec setpriv --reuid=4711 --regid=4711 --clear-groups "$@"' "$accounts" "$@"
+AS_PLAYER
+chmod +x "$tmp/als-spieler"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "the folders' group: not tried (needs root for a mount namespace and a second user)"
+elif ! unshare --mount true 2>/dev/null; then
+    echo "the folders' group: not tried (no mount namespace here)"
+elif ! chmod 711 "$tmp" || ! setpriv --reuid=$player_id --regid=$player_id --clear-groups test -x "$game"; then
+    echo "the folders' group: not tried (the installed game is out of another user's reach here)"
+else
+    mkdir -m 700 "$player_home" "$player_home/laufzeit"
+    chown -R $player_id:$player_id "$player_home"
+    # Each case: what it is; the folder its group may write in (parent, data, both or none); the account lines
+    # beside root's and the player's in passwd and beside root's in group (space-separated); the sources
+    # nsswitch.conf gives for both; the verdict: allowed, refused (the other-writers line) or unknown (the
+    # chmod line).
+    group_cases=(
+        "the player's private group|both||spieler:x:4711:|files systemd|allowed"
+        "root in the player's group|both||spieler:x:4711:root,spieler|files|allowed"
+        "another account's primary group|parent|fremd:x:4712:4711::/:/bin/sh|spieler:x:4711:|files|refused"
+        "another account's primary group|data|fremd:x:4712:4711::/:/bin/sh|spieler:x:4711:|files|refused"
+        "a second group name of the number|parent|fremd:x:4712:4712::/:/bin/sh|spieler:x:4711: freunde:x:4711:fremd|files|refused"
+        "a second group name of the number|data|fremd:x:4712:4712::/:/bin/sh|spieler:x:4711: freunde:x:4711:spieler,fremd|files|refused"
+        "accounts from ldap|parent||spieler:x:4711:|files ldap|unknown"
+        "accounts from sss|data||spieler:x:4711:|sss files|unknown"
+        "accounts from ldap, no group writing|none||spieler:x:4711:|files [NOTFOUND=return] ldap|allowed"
+    )
+    number=0
+    for case in "${group_cases[@]}"; do
+        IFS='|' read -r what writable passwd_lines group_lines sources verdict <<<"$case"
+        number=$((number + 1))
+        accounts="$tmp/konten $number"
+        mkdir "$accounts"
+        {
+            echo "root:x:0:0:root:/root:/bin/sh"
+            echo "spieler:x:$player_id:$player_id:Spieler:$player_home:/bin/sh"
+            for line in $passwd_lines; do echo "$line"; done
+        } >"$accounts/passwd"
+        { echo "root:x:0:"; for line in $group_lines; do echo "$line"; done; } >"$accounts/group"
+        printf 'passwd: %s\ngroup: %s\n' "$sources" "$sources" >"$accounts/nsswitch.conf"
+        parent="$player_home/daten $number"
+        mkdir -p "$parent/spiel"
+        chown -R $player_id:$player_id "$parent"
+        chmod 755 "$parent"
+        chmod 700 "$parent/spiel"
+        case $writable in parent | both) chmod 775 "$parent" ;; esac
+        case $writable in data | both) chmod 770 "$parent/spiel" ;; esac
+        named="$parent"
+        [ "$writable" != data ] || named="$parent/spiel"
+        what="$what ($writable)"
+        run=(env -u XDG_DATA_HOME HOME="$player_home" XDG_DATA_HOME="$parent" XDG_RUNTIME_DIR="$player_home/laufzeit"
+            QT_QPA_PLATFORM=offscreen "$tmp/als-spieler" "$accounts")
+        if [ "$verdict" = allowed ]; then
+            "${run[@]}" "$launcher" >"$tmp/out" 2>&1 &
+            pid=$!
+            wait_game "$pid" || { wait "$pid" || true; fail "with $what the game did not start: $(cat "$tmp/out")"; }
+            kill -TERM "$pid"
+            wait "$pid" || true
+            [ "$game_folder" -ef "$parent/spiel" ] || fail "with $what the game ran in $game_folder"
+            expect_folder "$parent/spiel"
+            continue
+        fi
+        status=0
+        "${run[@]}" timeout 10 "$launcher" >"$tmp/out" 2>&1 || status=$?
+        [ "$status" -eq 1 ] || fail "with $what the launcher returned $status: $(cat "$tmp/out")"
+        [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "with $what the launcher said more than one line: $(cat "$tmp/out")"
+        grep -qF "„$named“" "$tmp/out" || fail "with $what the message does not name $named: $(cat "$tmp/out")"
+        if [ "$verdict" = unknown ]; then
+            grep -qF "chmod g-w '$named'" "$tmp/out" || fail "with $what the message gives no chmod: $(cat "$tmp/out")"
+        else
+            grep -qF "andere dürfen darin schreiben" "$tmp/out" || fail "with $what the message says: $(cat "$tmp/out")"
+        fi
+        [ -z "$(ls -A "$parent/spiel")" ] || fail "with $what the launcher put files into the data folder"
+    done
+    chmod 700 "$tmp"
+fi
 
 # A data folder the player may not write in (mode 0500) and without the links yet: one German line. Root
 # writes anywhere, so as root the launcher runs without the capabilities that let it.
@@ -305,23 +385,43 @@ for made in "$tmp/neu" "$tmp/neu/tief" "$tmp/neu/tief/spiel"; do
 done
 expect_folder "$tmp/neu/tief/spiel"
 
-# make uninstall removes every installed file and the game's own folders; the players' folders stay.
+# make uninstall removes every installed file and every folder the install made, the prefix itself
+# included; the players' folders elsewhere stay with their highscores.
 cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -type f -o -type l)
-[ -z "$left" ] || fail "left after uninstall: $left"
-[ ! -e "$prefix/share/spiel" ] && [ ! -e "$prefix/libexec/spiel" ] || fail "the game's folders are left after uninstall"
-[ -f "$folder/highscores.dat" ] || fail "uninstall removed a player's highscores"
+[ ! -e "$prefix" ] || fail "left after uninstall: $(find "$prefix")"
+[ "$(cat "$folder/highscores.dat")" = 'eigene Highscores' ] || fail "uninstall changed a player's highscores"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "uninstall touched a player's highscores"
+
+# That player's links now lead nowhere: at the next start of another install they are made anew.
+[ -L "$folder/GameOver.bmp" ] && ! [ -e "$folder/GameOver.bmp" ] || fail "the player's link did not dangle"
+cmake --install "$build" --prefix "$tmp/wieder da" >/dev/null
+use_prefix "$tmp/wieder da"
+start_game TERM "$tmp/home one"
+expect_folder "$folder"
+[ "$(stat -c '%s %Y' "$folder/highscores.dat")" = "$table_stamp" ] || fail "the launcher touched highscores.dat"
+cmake --build "$build" --target uninstall >/dev/null
 
 # The default prefix, ~/.local: the installed share/spiel/ is then the player's folder as well, the
-# pictures in it beside the player's links and highscores, and uninstall takes only the pictures.
-home="$tmp/home local"
-cmake --install "$build" --prefix "$home/.local" >/dev/null
-use_prefix "$home/.local"
-start_game INT "$home"
-expect_folder "$home/.local/share/spiel"
-printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
-cmake --build "$build" --target uninstall >/dev/null
-[ ! -e "$pictures" ] && [ ! -e "$home/.local/libexec/spiel" ] || fail "uninstall left the game in ~/.local"
-[ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
-    fail "uninstall from ~/.local took the player's highscores"
+# pictures in it beside the launcher's links and the player's highscores. Uninstall leaves nothing of the
+# game's there but the player's table and what else is the player's; with no table, nothing at all.
+for table in yes no; do
+    home="$tmp/home local $table"
+    cmake --install "$build" --prefix "$home/.local" >/dev/null
+    use_prefix "$home/.local"
+    start_game INT "$home"
+    expect_folder "$home/.local/share/spiel"
+    expected=""
+    if [ "$table" = yes ]; then
+        printf 'eigene Highscores' >"$home/.local/share/spiel/highscores.dat"
+        printf 'meins' >"$home/notizen.txt"
+        ln -s "$home/notizen.txt" "$home/.local/share/spiel/Notizen"
+        expected=$(printf '%s\n' . ./.local ./.local/share ./.local/share/spiel ./.local/share/spiel/Notizen \
+            ./.local/share/spiel/highscores.dat ./notizen.txt)
+    fi
+    cmake --build "$build" --target uninstall >/dev/null
+    left=$( (cd "$home" 2>/dev/null && find . | sort) || true)
+    [ "$left" = "$expected" ] || fail "left in ~/.local after uninstall ($table table): $left"
+    [ "$table" = no ] || [ "$(cat "$home/.local/share/spiel/highscores.dat")" = 'eigene Highscores' ] ||
+        fail "uninstall from ~/.local changed the player's highscores"
+done
 echo "installed tree, launcher and uninstall: all checks passed"

@@ -2,7 +2,8 @@
 # The .deb as a Debian machine takes it: builds it with CPack, then checks lintian's verdict, its control
 # data (the Qt 6 widgets libraries and the font as dependencies), that everything lies under /usr with the
 # launcher in /usr/games, the desktop entry and the metainfo as their validators see them, and that the
-# packaged launcher starts the packaged game (unpacked into a folder of its own, offscreen).
+# packaged launcher starts the packaged game (unpacked into a folder of its own, offscreen); then installs
+# and removes it with dpkg in a root of its own.
 # check_package.sh <build dir>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -86,4 +87,43 @@ env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr
 [ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "the packaged launcher ended with status $status"; }
 [ "$home/.local/share/spiel/GameOver.bmp" -ef "$root/usr/share/spiel/pictures/GameOver.bmp" ] ||
     fail "the packaged launcher did not lead the player's folder to the packaged pictures"
+# The package installed and removed by dpkg, in a root of its own with an empty package database (so the
+# libraries it depends on are not there: --force-depends). dpkg -r leaves nothing of the game's in that
+# root; the player's folder, in a home outside it, keeps the table as it was. The launcher's links there
+# then lead nowhere (a package does not touch the players' home folders) until a launcher starts again,
+# which makes them anew.
+dpkg_root="$tmp/dpkg root"
+mkdir -p "$dpkg_root/var/lib/dpkg/updates" "$dpkg_root/var/lib/dpkg/info"
+: >"$dpkg_root/var/lib/dpkg/status"
+in_dpkg_root() {
+    dpkg --root="$dpkg_root" --log="$tmp/dpkg.log" --force-not-root "$@" >"$tmp/dpkg.out" 2>&1 ||
+        { cat "$tmp/dpkg.out" >&2; fail "dpkg $*"; }
+}
+in_dpkg_root --force-depends -i "$deb"
+home="$tmp/home dpkg"
+mkdir "$home"
+folder="$home/.local/share/spiel"
+status=0
+env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$dpkg_root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
+    status=$?
+[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "the launcher dpkg installed ended with status $status"; }
+[ "$folder/GameOver.bmp" -ef "$dpkg_root/usr/share/spiel/pictures/GameOver.bmp" ] ||
+    fail "the launcher dpkg installed did not lead the player's folder to its pictures"
+printf 'eigene Highscores' >"$folder/highscores.dat"
+touch -d '2020-01-01 12:00' "$folder/highscores.dat"
+stamp=$(stat -c '%i %s %Y' "$folder/highscores.dat")
+in_dpkg_root -r spiel
+left=$( (cd "$dpkg_root" && find . ! -path './var/lib/dpkg/*' | sort) )
+[ "$left" = "$(printf '%s\n' . ./var ./var/lib ./var/lib/dpkg)" ] || fail "left after dpkg -r: $left"
+[ "$(stat -c '%i %s %Y' "$folder/highscores.dat")" = "$stamp" ] || fail "dpkg -r touched the player's highscores"
+[ "$(cd "$folder" && ls -A | sort)" = "$(printf '%s\n' "Autos und Figuren" GameOver.bmp highscores.dat)" ] ||
+    fail "the player's folder after dpkg -r holds: $(ls -A "$folder")"
+status=0
+env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
+    status=$?
+[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "after dpkg -r the other launcher ended with status $status"; }
+for name in GameOver.bmp "Autos und Figuren"; do
+    [ "$folder/$name" -ef "$root/usr/share/spiel/pictures/$name" ] || fail "the dangling link $name was not made anew"
+done
+[ "$(stat -c '%i %s %Y' "$folder/highscores.dat")" = "$stamp" ] || fail "the launcher touched the player's highscores"
 echo "package: all checks passed"
