@@ -5,50 +5,35 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 set(SPIEL_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 
-# The embedded pictures' names and the icon's sizes stand in facts/Pictures.h, which the game and picgen
-# read; they are taken from there, and a change to it configures again.
-set(_spiel_picture_facts "${PROJECT_SOURCE_DIR}/facts/Pictures.h")
-set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_spiel_picture_facts}")
-file(STRINGS "${_spiel_picture_facts}" _spiel_resource_lines REGEX "= \":/pictures/[A-Za-z0-9_]+\.pixels\";")
-set(_spiel_embedded "")
-foreach(line IN LISTS _spiel_resource_lines)
-  string(REGEX REPLACE ".*\":/pictures/([A-Za-z0-9_]+)\.pixels\".*" "\\1" name "${line}")
-  list(APPEND _spiel_embedded "${name}")
-endforeach()
-file(STRINGS "${_spiel_picture_facts}" _spiel_icon_line REGEX "kIconSizes\\{[0-9, ]+\\}")
-string(REGEX REPLACE ".*kIconSizes\\{([0-9, ]+)\\}.*" "\\1" SPIEL_ICON_SIZES "${_spiel_icon_line}")
-string(REPLACE ", " ";" SPIEL_ICON_SIZES "${SPIEL_ICON_SIZES}")
-if(NOT _spiel_embedded OR NOT SPIEL_ICON_SIZES MATCHES "^[0-9;]+$")
-  message(FATAL_ERROR "facts/Pictures.h: no embedded picture names or icon sizes found")
-endif()
-
-# Each embedded picture is written twice: as it is stored (embedded) and as the bitmap it is made from, which
-# the tests compare it with.
-set(SPIEL_EMBEDDED_PICTURES "")
-set(SPIEL_EMBEDDED_BITMAPS "")
-foreach(name IN LISTS _spiel_embedded)
-  list(APPEND SPIEL_EMBEDDED_PICTURES "${SPIEL_PICTURE_DIR}/embedded/${name}.pixels")
-  list(APPEND SPIEL_EMBEDDED_BITMAPS "${SPIEL_PICTURE_DIR}/embedded/${name}.bmp")
-endforeach()
-
-# The picture files (GameOver.bmp and the car files, whose names picgen takes from facts/Pictures.h) are
-# one output, marked by a stamp, rather than a list written out again here.
-set(SPIEL_FILE_PICTURES_STAMP "${SPIEL_PICTURE_DIR}/files.stamp")
-
+# The icon's sizes in pixels: picgen draws them, the game's windows get them (":/icons/<size>.png") and the
+# install puts them in the icon theme.
+set(SPIEL_ICON_SIZES 32 64 128 256)
 set(SPIEL_ICONS "")
 foreach(size IN LISTS SPIEL_ICON_SIZES)
   list(APPEND SPIEL_ICONS "${SPIEL_PICTURE_DIR}/icons/${size}.png")
 endforeach()
 
+# picgen names the pictures (from facts/Pictures.h, which the game reads too) and writes, beside them, the list
+# of the embedded ones as rcc reads it (embedded.qrc): the build keeps no list of its own. Everything else it
+# writes is one output, marked by a stamp.
+set(SPIEL_PICTURES_STAMP "${SPIEL_PICTURE_DIR}/pictures.stamp")
+set(SPIEL_EMBEDDED_QRC "${SPIEL_PICTURE_DIR}/embedded.qrc")
 add_custom_command(
-  OUTPUT ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_EMBEDDED_BITMAPS} "${SPIEL_FILE_PICTURES_STAMP}" ${SPIEL_ICONS}
-  COMMAND picgen "${SPIEL_PICTURE_DIR}"
-  COMMAND ${CMAKE_COMMAND} -E touch "${SPIEL_FILE_PICTURES_STAMP}"
+  OUTPUT "${SPIEL_PICTURES_STAMP}" "${SPIEL_EMBEDDED_QRC}" ${SPIEL_ICONS}
+  COMMAND picgen "${SPIEL_PICTURE_DIR}" ${SPIEL_ICON_SIZES}
+  COMMAND ${CMAKE_COMMAND} -E touch "${SPIEL_PICTURES_STAMP}"
   DEPENDS picgen
   COMMENT "Drawing the field, the figures, the picture files and the icon"
   VERBATIM)
-add_custom_target(pictures ALL DEPENDS ${SPIEL_EMBEDDED_PICTURES} ${SPIEL_EMBEDDED_BITMAPS} "${SPIEL_FILE_PICTURES_STAMP}"
-                                       ${SPIEL_ICONS})
+add_custom_target(pictures ALL DEPENDS "${SPIEL_PICTURES_STAMP}" "${SPIEL_EMBEDDED_QRC}" ${SPIEL_ICONS})
+
+# The embedded pictures, compiled by rcc from picgen's list and stored uncompressed: the game draws and reads
+# the pixels where they lie, in the binary's read-only data. An object library, so that its objects go into
+# every program that uses them and Qt registers the resources at start.
+qt6_add_resources(_spiel_embedded_sources "${SPIEL_EMBEDDED_QRC}" OPTIONS -no-compress)
+add_library(spiel_embedded_pictures OBJECT ${_spiel_embedded_sources})
+target_link_libraries(spiel_embedded_pictures PRIVATE Qt6::Core)
+add_dependencies(spiel_embedded_pictures pictures)
 
 # The run folder keeps highscores.dat across rebuilds; only the pictures in it are refreshed.
 set(_spiel_run_stamp "${CMAKE_BINARY_DIR}/run-folder.stamp")
@@ -57,21 +42,21 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory "${SPIEL_RUN_DIR}"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${SPIEL_PICTURE_DIR}/files" "${SPIEL_RUN_DIR}"
   COMMAND ${CMAKE_COMMAND} -E touch "${_spiel_run_stamp}"
-  DEPENDS "${SPIEL_FILE_PICTURES_STAMP}"
+  DEPENDS "${SPIEL_PICTURES_STAMP}"
   COMMENT "Copying the picture files into ${SPIEL_RUN_DIR}"
   VERBATIM)
 add_custom_target(run_folder ALL DEPENDS "${_spiel_run_stamp}")
 
-# spiel_embed_pictures(<target>): the field and the figures as ":/pictures/<name>.pixels".
+# spiel_embed_pictures(<target>): the field and the figures as ":/pictures/<name>.pixels", for a program or,
+# for a static library, for every program that links it.
 function(spiel_embed_pictures target)
-  set_source_files_properties(${SPIEL_EMBEDDED_PICTURES} PROPERTIES GENERATED TRUE)
-  # Stored uncompressed: the game draws and reads the pixels where they lie, in the binary's read-only data.
-  qt_add_resources(${target} "embedded_pictures"
-    OPTIONS -no-compress
-    PREFIX "/pictures"
-    BASE "${SPIEL_PICTURE_DIR}/embedded"
-    FILES ${SPIEL_EMBEDDED_PICTURES})
-  add_dependencies(${target} pictures)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    target_sources(${target} INTERFACE $<TARGET_OBJECTS:spiel_embedded_pictures>)
+  else()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:spiel_embedded_pictures>)
+  endif()
+  add_dependencies(${target} spiel_embedded_pictures)
 endfunction()
 
 # spiel_embed_icon(<target>): the icon in its sizes as ":/icons/<size>.png".

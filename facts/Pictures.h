@@ -1,4 +1,4 @@
-// The game's pictures: those its window's description embeds, the icon's sizes, and the picture files it
+// The game's pictures: those its window's description embeds, and the picture files it
 // loads (the six car models, their heading letters, the path pattern, the game-over picture).
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
@@ -12,8 +12,8 @@
 namespace bilddateien {
 
 // The pictures the game window's description holds, embedded as Qt resources ":/pictures/<name>.pixels", each
-// stored as its sprite draws it, so that the game shows and reads it where it lies in the binary.
-// cmake/Pictures.cmake reads the names from these lines: one ":/pictures/<name>.pixels" literal each.
+// stored as its sprite draws it, so that the game shows and reads it where it lies in the binary. picgen
+// writes each under its name, and the list of them that the build embeds.
 inline constexpr const char* kSpielfeldBild = ":/pictures/Spielfeld.pixels";
 inline constexpr const char* kAutoBild = ":/pictures/Auto.pixels";
 inline constexpr const char* kHarryBild = ":/pictures/Harry.pixels";
@@ -32,10 +32,6 @@ enum class StoredForm : std::uint32_t {
     Opaque = 1, // every pixel opaque, alpha 0xFF
     Keyed = 2,  // the bottom-left pixel's colour fully transparent (0), the rest opaque: premultiplied alike
 };
-
-// The icon's sizes in pixels, embedded as ":/icons/<size>.png" and installed in the icon theme.
-// cmake/Pictures.cmake reads this line too.
-inline constexpr std::array kIconSizes{32, 64, 128, 256};
 
 // The models in the game's order (model 1 to 6 of each row); the names are those of the picture files.
 inline constexpr std::array<std::string_view, 6> kCarModels{"audi",      "bertone_bella",    "ferrari",

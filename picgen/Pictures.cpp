@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace picgen {
 
@@ -56,24 +57,27 @@ bool write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-std::vector<Picture> drawAll()
+std::vector<Picture> drawAll(const std::vector<int>& iconSizes)
 {
+    const auto embedded = [](const char* resource, QImage image, Embedded how) {
+        return Picture{embeddedPath(resource), std::move(image), how, resource};
+    };
     std::vector<Picture> all{
         // The field is drawn opaque, the figures with their white corner colour left out.
-        {embeddedPath(bilddateien::kSpielfeldBild), drawField(), Embedded::Opaque},
-        {embeddedPath(bilddateien::kAutoBild), drawPlayerCar(), Embedded::Keyed},
-        {embeddedPath(bilddateien::kHarryBild), drawHarry(), Embedded::Keyed},
-        {embeddedPath(bilddateien::kOmaBild), drawOma(), Embedded::Keyed},
-        {embeddedPath(bilddateien::kPlayerBild), drawWalker(), Embedded::Keyed},
-        {embeddedPath(bilddateien::kHarrysAutoBild), drawHarrysCar(false), Embedded::Keyed},
-        {embeddedPath(bilddateien::kHarrysAuto2Bild), drawHarrysCar(true), Embedded::Keyed},
+        embedded(bilddateien::kSpielfeldBild, drawField(), Embedded::Opaque),
+        embedded(bilddateien::kAutoBild, drawPlayerCar(), Embedded::Keyed),
+        embedded(bilddateien::kHarryBild, drawHarry(), Embedded::Keyed),
+        embedded(bilddateien::kOmaBild, drawOma(), Embedded::Keyed),
+        embedded(bilddateien::kPlayerBild, drawWalker(), Embedded::Keyed),
+        embedded(bilddateien::kHarrysAutoBild, drawHarrysCar(false), Embedded::Keyed),
+        embedded(bilddateien::kHarrysAuto2Bild, drawHarrysCar(true), Embedded::Keyed),
     };
     for (const CarFile& file : kSlotHeadings)
         for (std::size_t model = 0; model < kCarModels.size(); ++model)
             all.push_back({carPath(file, model), drawCar(model, file.heading)});
     all.push_back({carPath(kPlayerLeft, kPlayerModel), drawCar(kPlayerModel, kPlayerLeft.heading)});
     all.push_back({QStringLiteral("files/") + QLatin1String(bilddateien::kGameOverFile), drawGameOver()});
-    for (const int size : kIconSizes)
+    for (const int size : iconSizes)
         all.push_back({QStringLiteral("icons/%1.png").arg(size), drawIcon(size)});
     return all;
 }
@@ -102,11 +106,12 @@ QByteArray stored(const QImage& decoded, Embedded how)
     return bytes;
 }
 
-QStringList writeAll(const QString& outdir)
+QStringList writeAll(const QString& outdir, const std::vector<int>& iconSizes)
 {
     QStringList failed;
     const QDir root(outdir);
-    for (const Picture& picture : drawAll()) {
+    QByteArray list = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
+    for (const Picture& picture : drawAll(iconSizes)) {
         const QString path = root.filePath(picture.path);
         // The format follows the suffix: BMP for the game's pictures, PNG for the icons.
         if (!QDir().mkpath(QFileInfo(path).path()) || !picture.image.save(path)) {
@@ -120,7 +125,16 @@ QStringList writeAll(const QString& outdir)
         const QImage decoded(path, "bmp");
         if (decoded.isNull() || !write(pixels, stored(decoded, picture.embedded)))
             failed.append(pixels);
+        // ":/<prefix>/<name>" is the file "<name>" in the resource list's "<prefix>".
+        const QString resource = QString::fromLatin1(picture.resource).mid(1);
+        const qsizetype slash = resource.lastIndexOf(QLatin1Char('/'));
+        list += QStringLiteral("<qresource prefix=\"%1\"><file alias=\"%2\">%3</file></qresource>\n")
+                    .arg(resource.left(slash), resource.mid(slash + 1), root.relativeFilePath(pixels))
+                    .toUtf8();
     }
+    list += "</RCC>\n";
+    if (const QString qrc = root.filePath(QStringLiteral("embedded.qrc")); !write(qrc, list))
+        failed.append(qrc);
     return failed;
 }
 

@@ -16,19 +16,21 @@ struct Picture {
     QString path; // relative to the output folder
     QImage image;
     Embedded embedded = Embedded::No;
+    const char* resource = nullptr; // an embedded picture's resource name, ":/pictures/<name>.pixels"
 };
 
-// All 31 pictures: the field and the six figures under "embedded/", the 19 car files under
-// "files/Autos und Figuren/", "files/GameOver.bmp", and the icon in four sizes as "icons/<size>.png".
-std::vector<Picture> drawAll();
+// Every picture: the field and the six figures under "embedded/", the 19 car files under
+// "files/Autos und Figuren/", "files/GameOver.bmp", and the icon in the sizes given as "icons/<size>.png".
+std::vector<Picture> drawAll(const std::vector<int>& iconSizes);
 
 // The bytes of an embedded picture as the game stores it (the layout of facts/Pictures.h), made from the
 // picture as its bitmap file decodes: the same pixels the game showed when it decoded that file itself.
 QByteArray stored(const QImage& decoded, Embedded how);
 
 // Draws every picture and saves it (BMP, the icons PNG) below `outdir`, creating folders as needed; an
-// embedded picture also as it is stored, "embedded/<name>.pixels" beside its "embedded/<name>.bmp".
+// embedded picture also as it is stored, "embedded/<name>.pixels" beside its "embedded/<name>.bmp". Then
+// "embedded.qrc", the resource list the build compiles: every embedded picture by its resource name.
 // Returns the paths that could not be written; empty on success.
-QStringList writeAll(const QString& outdir);
+QStringList writeAll(const QString& outdir, const std::vector<int>& iconSizes);
 
 } // namespace picgen

@@ -14,7 +14,7 @@ TEST(Icon, EachSizeIsThe32PixelIconEnlargedPixelForPixel)
 {
     const QImage base = drawIcon(32);
     ASSERT_EQ(base.size(), QSize(32, 32));
-    for (const int size : kIconSizes) {
+    for (const int size : {32, 64, 128, 256}) { // the sizes the build asks for
         const QImage icon = drawIcon(size);
         ASSERT_EQ(icon.size(), QSize(size, size)) << size;
         EXPECT_TRUE(icon.hasAlphaChannel()) << size;

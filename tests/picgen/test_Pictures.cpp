@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,9 @@ struct Expected {
     QSize size;
     int bits; // bits per pixel in the BMP file; 0 for the PNG icons
 };
+
+// The icon's sizes the build asks picgen for.
+const std::vector<int> kIconSizes{32, 64, 128, 256};
 
 // The files the build lists, with their sizes and depths.
 std::vector<Expected> expectedFiles()
@@ -40,7 +44,7 @@ std::vector<Expected> expectedFiles()
     for (const char* letter : {"O", "U", "R"})
         for (const char* model : {"audi", "bertone_bella", "ferrari", "mazda_rx7", "mercedes_a-class", "vw_beetle"})
             files.push_back({QStringLiteral("files/Autos und Figuren/%1_%2.bmp").arg(letter, model), {30, 30}, 24});
-    for (const int size : {32, 64, 128, 256})
+    for (const int size : kIconSizes)
         files.push_back({QStringLiteral("icons/%1.png").arg(size), {size, size}, 0});
     return files;
 }
@@ -66,7 +70,7 @@ TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmpAndTheIconsAsPng)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    EXPECT_TRUE(picgen::writeAll(dir.path(), kIconSizes).isEmpty());
 
     const std::vector<Expected> expected = expectedFiles();
     for (const Expected& file : expected) {
@@ -85,7 +89,38 @@ TEST(Pictures, WritesExactlyTheFilesTheBuildExpectsAsBmpAndTheIconsAsPng)
     int written = 0;
     for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
         ++written;
-    EXPECT_EQ(written, static_cast<int>(expected.size() + kEmbedded.size()));
+    EXPECT_EQ(written, static_cast<int>(expected.size() + kEmbedded.size() + 1)); // and embedded.qrc
+}
+
+// The list the build compiles with rcc: each embedded picture's stored file under the resource name the game's
+// window opens, ":/pictures/<name>.pixels", and nothing else.
+TEST(Pictures, TheResourceListNamesEveryEmbeddedPictureAsTheGameOpensIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(picgen::writeAll(dir.path(), kIconSizes).isEmpty());
+    QFile qrc(dir.filePath("embedded.qrc"));
+    ASSERT_TRUE(qrc.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&qrc);
+    QStringList listed;
+    QString prefix;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("qresource")) {
+            prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+        } else if (xml.name() == QLatin1String("file")) {
+            const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+            listed << QStringLiteral(":%1/%2 = %3").arg(prefix, alias, xml.readElementText());
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    QStringList expected;
+    for (const QString& name : kEmbedded)
+        expected << QStringLiteral(":/pictures/%1.pixels = embedded/%1.pixels").arg(name);
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
 }
 
 // The stored form: the header's four words, then the bitmap's pixels, opaque for the field, the figures with
@@ -94,7 +129,7 @@ TEST(Pictures, EmbeddedPicturesAreStoredAsTheirBitmapsAreDrawn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    ASSERT_TRUE(picgen::writeAll(dir.path(), kIconSizes).isEmpty());
     for (const QString& name : kEmbedded) {
         SCOPED_TRACE(name.toStdString());
         const QImage bitmap = QImage(dir.filePath("embedded/" + name + ".bmp")).convertToFormat(QImage::Format_RGB32);
@@ -126,7 +161,7 @@ TEST(Pictures, FieldFileHoldsTheDrawnFieldPixelForPixel)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    ASSERT_TRUE(picgen::writeAll(dir.path(), kIconSizes).isEmpty());
     const QImage loaded(dir.filePath("embedded/Spielfeld.bmp"));
     EXPECT_EQ(loaded.convertToFormat(QImage::Format_RGB32), picgen::drawField());
 }
@@ -135,7 +170,7 @@ TEST(Pictures, SpriteFilesKeepAPureWhiteBottomLeftPixel)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(picgen::writeAll(dir.path()).isEmpty());
+    ASSERT_TRUE(picgen::writeAll(dir.path(), kIconSizes).isEmpty());
     for (const Expected& file : expectedFiles()) {
         if (file.path.endsWith("Spielfeld.bmp") || file.path.endsWith("GameOver.bmp") || !file.bits)
             continue; // drawn opaque, or the icon with its own transparency
@@ -152,5 +187,7 @@ TEST(Pictures, ReportsWhatCannotBeWritten)
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(picgen::writeAll(dir.filePath("blocked")).size(), static_cast<qsizetype>(expectedFiles().size()));
+    // Every picture, and the list of the embedded ones.
+    EXPECT_EQ(picgen::writeAll(dir.filePath("blocked"), kIconSizes).size(),
+              static_cast<qsizetype>(expectedFiles().size() + 1));
 }
