@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a production source includes a header of a layer it may not use, or a Qt Gui or Widgets header
-# outside the toolkit, the picture generator and the game's main(). Every library exports the repository
+# Fails when a production source includes a header of a layer it may not use, a Qt Gui or Widgets header
+# outside the toolkit, the picture generator and the game's main(), or one of Qt Core's event-loop and timer
+# classes outside the toolkit. Every library exports the repository
 # root as its include folder, so the compiler and the linker let such an include pass: this reads them.
 # tools/check-layers.sh <source dir> <QtGui include dir> <QtWidgets include dir>
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -33,6 +34,9 @@ declare -A allowed=(
 gui_allowed='^(toolkit/.*|picgen/.*|game/main\.cpp)$'
 # The toolkit's own headers, which hand out Qt widgets: for the toolkit itself and the tests alone.
 toolkit_own='^toolkit/(WidgetAccess|Modality)\.h$'
+# Qt Core's classes that run, wait in or time the event loop: time and waiting enter the game through the
+# toolkit alone (its timer, its boxes, tk::waitFor), so no layer above it runs a loop or reads a clock of Qt's.
+core_loop='^(QEventLoop|QEventLoopLocker|QTimer|QBasicTimer|QElapsedTimer|QDeadlineTimer|QTimerEvent|QCoreApplication|QAbstractEventDispatcher|QSocketNotifier|QThread)$'
 
 faults=0
 arrows=0
@@ -51,6 +55,13 @@ while read -r file; do
             faults=$((faults + 1))
         fi
     done < <({ grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "\(.*\)"$/\1/')
+    if [ "$layer" != toolkit ]; then
+        while read -r header; do
+            [[ $header =~ $core_loop ]] || continue
+            echo "$file: includes <$header>, Qt's event loop or clock: only the toolkit runs and times the loop" >&2
+            faults=$((faults + 1))
+        done < <({ grep -o '^#include <[^>]*>' "$file" || true; } | sed 's/^#include <\(.*\)>$/\1/; s/^QtCore\///')
+    fi
     # A Qt Gui or Widgets header: the module header itself, QtGui/... or QtWidgets/..., or a class header
     # that one of the two modules installs (<QImage>, <QWidget>, <QPushButton>, <QPainter>...).
     [[ $file =~ $gui_allowed ]] && continue
@@ -70,4 +81,4 @@ if [ "$faults" -gt 0 ]; then
     echo "layers: $faults include(s) point the wrong way" >&2
     exit 1
 fi
-echo "layers: all $arrows project includes point down; Qt Gui and Widgets only in toolkit/, picgen/, game/main.cpp"
+echo "layers: all $arrows project includes point down; Qt Gui and Widgets only in toolkit/, picgen/, game/main.cpp; Qt's event loop and timers only in toolkit/"
