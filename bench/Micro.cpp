@@ -58,7 +58,7 @@ protected:
 
 void BM_Weg_frei(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     WorkDir work;
     TFSpiel spiel;
     const TAutomotion car(12, 418, *spiel.ISpielfeld); // the start place, free to the right
@@ -75,7 +75,7 @@ BENCHMARK(BM_Weg_frei);
 // One game tick on a hidden window: the game's own work, with invalidations that cost nothing.
 void BM_Timer1Timer(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     Game game(false);
     long n = 0;
     for (auto _ : state) {
@@ -95,7 +95,7 @@ BENCHMARK(BM_Timer1Timer);
 // after every tick.
 void BM_TickWithRepaint(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     Game game(true);
     PaintCounter counter(game.spiel);
     long n = 0;
@@ -119,7 +119,7 @@ BENCHMARK(BM_TickWithRepaint);
 // (QT_QPA_PLATFORM=xcb) the CPU column is what the game pays per frame.
 void BM_PaintAndSend(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     Game game(true);
     tk::Sprite& harry = *game.spiel.IHarry;
     int step = 1;
@@ -150,7 +150,7 @@ BENCHMARK(BM_Wakeup)->Unit(benchmark::kMicrosecond);
 // A whole level set-up: the level's objects, 28 slot pictures and the car's picture from the files.
 void BM_Spielaufbau(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     WorkDir work;
     AnsweringHost host;
     TFSpiel spiel;

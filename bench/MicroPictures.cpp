@@ -32,7 +32,7 @@ void emptySlots(TFSpiel& spiel)
 // The lot of one set-up: 27 parked cars read from the files into the slot sprites.
 void BM_LotPictures(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     WorkDir work;
     AnsweringHost host;
     TFSpiel spiel;
@@ -47,7 +47,7 @@ BENCHMARK(BM_LotPictures)->Unit(benchmark::kMicrosecond);
 // The heap that the slot pictures of one lot hold, from empty slots on.
 void BM_LotPictureMemory(benchmark::State& state)
 {
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     WorkDir work;
     AnsweringHost host;
     TFSpiel spiel;

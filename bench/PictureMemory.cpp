@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         const rlimit data{limit, limit};
         setrlimit(RLIMIT_DATA, &data);
     }
-    tk::pinRandomSeed(7);
+    rng::pinRandomSeed(7);
     tk::Application app(argc, argv);
     WorkDir work;
     QByteArray picture = kind == "none" ? QByteArray() : largest(kind);

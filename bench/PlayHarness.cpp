@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     // The picture files are read where the build wrote them; nothing is written there.
     QDir::setCurrent(QStringLiteral(SPIEL_PICTURE_FILES));
-    tk::pinRandomSeed(kSeed);
+    rng::pinRandomSeed(kSeed);
     // The platform chosen as the game chooses it: X wherever an X display answers, else Wayland.
     if (const QString why = tk::Application::prepareDisplay(); !why.isEmpty()) {
         std::fprintf(stderr, "spiel_play: %s\n", qPrintable(why));

@@ -137,7 +137,7 @@ TFSpiel::~TFSpiel()
 
 void TFSpiel::FormCreate(QObject* /*Sender*/)
 {
-    tk::randomize();
+    rng::randomize();
     Grundtempo = spielfeld::kCarStep;
     Autos_pro_Level = 1;
     Punktestand = 0;

@@ -29,7 +29,7 @@ TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
             Bilddateien[at(firstModel + i)] =
                 QString::fromStdString(bilddateien::carFile(letter, bilddateien::kCarModels[at(i)]));
         for (int k = reihe.first; k <= reihe.last; ++k)
-            Modell[at(k)] = firstModel + tk::random(modelsPerRow);
+            Modell[at(k)] = firstModel + rng::random(modelsPerRow);
     }
 
     // Free slots: draw a position among the n slots still eligible, mark that slot, close the gap.
@@ -37,7 +37,7 @@ TLevelGen::TLevelGen(const TSlotSprites& Bilder, int Anzahl)
         Restliste[at(p)] = p;
     int n = kSlotCount;
     for (int i = 0; i < Anzahl && n >= 1; ++i) {
-        const int p = kFirstSlot + tk::random(n);
+        const int p = kFirstSlot + rng::random(n);
         Platz_frei[at(Restliste[at(p)])] = 1;
         for (int q = p; q <= n; ++q)
             Restliste[at(q)] = Restliste[at(q + 1)];

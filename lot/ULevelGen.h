@@ -13,7 +13,7 @@ class TLevelGen {
 public:
     // Gives every slot a random model of its row, picks Anzahl free slots (all 28 when Anzahl is 28 or
     // more, none when it is 0 or less), loads every slot's picture and shows the occupied ones. Draws from
-    // tk::random: 28 times with n = 6 in slot order, then n = 28, 27, ... once per free slot. A picture
+    // rng::random: 28 times with n = 6 in slot order, then n = 28, 27, ... once per free slot. A picture
     // that cannot be loaded throws tk::Error and leaves the lot part-built: the slots before it shown
     // where occupied, it and the slots after it hidden (free).
     TLevelGen(const TSlotSprites& Platzbilder, int Anzahl);

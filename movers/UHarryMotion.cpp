@@ -81,7 +81,7 @@ void THarryMotion::Neues_Ziel()
 {
     // The window is 400 by 200 pixels around Harry, pushed inside x 0..610 and y 0..270.
     do {
-        const int r1 = tk::random(2 * FensterX + 1);
+        const int r1 = rng::random(2 * FensterX + 1);
         if (X <= FensterX)
             ZielX = r1;
         else if (X + Groesse < FensterPasstRechts)
@@ -89,7 +89,7 @@ void THarryMotion::Neues_Ziel()
         else
             ZielX = FensterGanzRechts + r1;
 
-        const int r2 = tk::random(2 * FensterY + 1);
+        const int r2 = rng::random(2 * FensterY + 1);
         if (Y < FensterY)
             ZielY = r2;
         else if (Y + Groesse <= FensterPasstUnten)

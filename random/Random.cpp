@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace tk {
+namespace rng {
 
 namespace {
 
@@ -53,4 +53,4 @@ int random(int n)
     }
 }
 
-} // namespace tk
+} // namespace rng

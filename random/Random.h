@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tk {
+namespace rng {
 
 // Seeds the sequence from the clock (or from the pinned seed, see below).
 void randomize();
@@ -30,4 +30,4 @@ private:
     std::optional<std::uint32_t> previous_;
 };
 
-} // namespace tk
+} // namespace rng

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         return 2;
     }
     tk::Application app(argc, argv);
-    tk::pinRandomSeed(1234);
+    rng::pinRandomSeed(1234);
     TFSpiel window; // on main's stack, as in the game
     QTimer::singleShot(0, &window, [&window, mode] {
         if (std::strcmp(mode, "error") == 0) {

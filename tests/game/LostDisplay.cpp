@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return 2;
     }
     tk::Application app(argc, argv);
-    tk::pinRandomSeed(1234);
+    rng::pinRandomSeed(1234);
     TFSpiel window; // on main's stack, as in the game
     // Once the window runs: park the first car (10 points), put the driver where Harry stands, and let the
     // game's own timer end the game; its modal highscore window then shows the name field of rank 1.

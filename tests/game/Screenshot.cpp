@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     WorkDir dir;
     AnsweringHost host;
-    tk::pinRandomSeed(2026);
+    rng::pinRandomSeed(2026);
     TFSpiel spiel;
     // Level 1 played through, then the first car of level 2 parked and its driver on the way back.
     driveToFreeSlot(spiel);

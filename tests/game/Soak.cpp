@@ -181,7 +181,7 @@ private:
 
     void newGame()
     {
-        tk::pinRandomSeed(static_cast<std::uint32_t>(draw_()));
+        rng::pinRandomSeed(static_cast<std::uint32_t>(draw_()));
         spiel_ = std::make_unique<TFSpiel>();
         spiel_->show();
         ++figures_.games;

@@ -94,7 +94,7 @@ std::uint32_t seedLoading(const QString& file)
     WorkDir dir;
     AnsweringHost host;
     for (std::uint32_t seed = 1; seed < 500; ++seed) {
-        const tk::ScopedSeedPin pin(seed);
+        const rng::ScopedSeedPin pin(seed);
         TFSpiel spiel;
         for (int k = kFirstSlot; k <= kLastSlot; ++k)
             if (LevelGen->Frei(k) == 0 && LevelGen->Dateiname(k) == file)
@@ -151,7 +151,7 @@ TEST_P(BrokenPicture, IsReportedOnceByNameAndNothingElseGoesWrong)
             Highscore->BOK->click();
         }
     };
-    const tk::ScopedSeedPin pin(seed);
+    const rng::ScopedSeedPin pin(seed);
     {
         TFSpiel spiel;
         showGame(spiel);
@@ -244,7 +244,7 @@ TEST(ReadOnlyFolder, AWritableFileIsRewrittenInPlace)
         const QStringList entries = folderEntries();
 
         AnsweringHost host;
-        const tk::ScopedSeedPin pin(1234);
+        const rng::ScopedSeedPin pin(1234);
         TFSpiel spiel;
         showGame(spiel);
         playAndSave(host, spiel);
@@ -319,7 +319,7 @@ TEST_P(BlockedSave, FailsVisiblyKeepsTheOldTableAndTheGameGoesOn)
     const QStringList before = folderEntries();
 
     AnsweringHost host;
-    const tk::ScopedSeedPin pin(1234);
+    const rng::ScopedSeedPin pin(1234);
     TFSpiel spiel;
     showGame(spiel);
     playAndSave(host, spiel);
@@ -378,7 +378,7 @@ TEST(PictureBomb, IsRefusedAsTooLargeWithoutALargeAllocation)
         for (const QString& file : pictureFiles())
             replaceWith(file, makeBomb(kind));
         AnsweringHost host;
-        const tk::ScopedSeedPin pin(7);
+        const rng::ScopedSeedPin pin(7);
         {
             TFSpiel spiel;
             showGame(spiel);
@@ -486,7 +486,7 @@ TEST_P(FailedSetUp, NoLevelIsDoneWithoutAParkAndEachLevelReportsItsError)
         broken = false;
     };
 
-    const tk::ScopedSeedPin pin(1234);
+    const rng::ScopedSeedPin pin(1234);
     if (level == 1)
         breakFiles();
     TFSpiel spiel;
@@ -576,7 +576,7 @@ TEST(FailedLoad, AtTheNextCarTheGamePlaysOnToItsEnd)
 {
     WorkDir dir;
     PlayedToTheEnd play;
-    const tk::ScopedSeedPin pin(1234);
+    const rng::ScopedSeedPin pin(1234);
     TFSpiel spiel;
     showGame(spiel);
     ASSERT_TRUE(driveToFreeSlot(spiel));
@@ -615,7 +615,7 @@ TEST(FailedLoad, AParkWhosePictureFailsIsNotCounted)
 {
     WorkDir dir;
     AnsweringHost host;
-    const tk::ScopedSeedPin pin(1234);
+    const rng::ScopedSeedPin pin(1234);
     TFSpiel spiel;
     showGame(spiel);
     std::vector<int> keys = keysToFreeSlot(spiel);
@@ -669,7 +669,7 @@ TEST(FailedLoad, ATurnWhosePictureFailsKeepsTheHeading)
         SCOPED_TRACE(c.file);
         WorkDir dir;
         AnsweringHost host;
-        const tk::ScopedSeedPin pin(1234);
+        const rng::ScopedSeedPin pin(1234);
         TFSpiel spiel;
         showGame(spiel);
         ASSERT_TRUE(QFile::remove(QLatin1String(c.file)));

@@ -41,7 +41,7 @@ class Game : public ::testing::Test {
 protected:
     explicit Game(std::uint32_t seed = 1234) : pin(seed) {}
 
-    tk::ScopedSeedPin pin; // before the game window, whose creation draws from the sequence
+    rng::ScopedSeedPin pin; // before the game window, whose creation draws from the sequence
     WorkDir dir;
     AnsweringHost host;
     std::unique_ptr<TFSpiel> spiel = std::make_unique<TFSpiel>();
@@ -321,7 +321,7 @@ TEST(GameSetUp, APictureThatFailsInTheFirstSetUpStopsNothingButThePlayUntilItsBo
         WorkDir dir;
         ASSERT_TRUE(QFile::remove(QString::fromLatin1(c.file)));
         AnsweringHost host;
-        const tk::ScopedSeedPin pin(static_cast<std::uint32_t>(c.seed));
+        const rng::ScopedSeedPin pin(static_cast<std::uint32_t>(c.seed));
         TFSpiel spiel;
         EXPECT_TRUE(host.errors.empty()) << "a box before the window is shown";
         host.duringError = [&] {
@@ -373,7 +373,7 @@ TEST(GameWindows, DestroyingAnOlderWindowLeavesTheLiveOnePlaying)
 {
     WorkDir dir;
     AnsweringHost host;
-    const tk::ScopedSeedPin pin(1234);
+    const rng::ScopedSeedPin pin(1234);
     auto first = std::make_unique<TFSpiel>();
     auto second = std::make_unique<TFSpiel>();
     ASSERT_EQ(FSpiel, second.get());

@@ -43,18 +43,18 @@ struct Replay {
 Replay replay(std::uint32_t seed, int anzahl)
 {
     Replay r;
-    tk::seedRandom(seed);
+    rng::seedRandom(seed);
     for (int k = kFirstSlot; k <= kLastSlot; ++k)
-        r.draw[static_cast<std::size_t>(k)] = tk::random(6);
+        r.draw[static_cast<std::size_t>(k)] = rng::random(6);
     std::vector<int> eligible;
     for (int k = kFirstSlot; k <= kLastSlot; ++k)
         eligible.push_back(k);
     for (int i = 0; i < anzahl && !eligible.empty(); ++i) {
-        const auto index = static_cast<std::ptrdiff_t>(tk::random(static_cast<int>(eligible.size())));
+        const auto index = static_cast<std::ptrdiff_t>(rng::random(static_cast<int>(eligible.size())));
         r.free.insert(eligible[static_cast<std::size_t>(index)]);
         eligible.erase(eligible.begin() + index);
     }
-    r.nextDraw = tk::random(1000);
+    r.nextDraw = rng::random(1000);
     return r;
 }
 
@@ -76,9 +76,9 @@ TEST(LevelGen, FixedSeedGivesTheReplayedLot)
         ASSERT_EQ(expected.free.size(), c.freeSlots);
 
         LotWindow lot;
-        tk::seedRandom(c.seed);
+        rng::seedRandom(c.seed);
         const TLevelGen gen(lot.platzbilder, c.anzahl);
-        EXPECT_EQ(tk::random(1000), expected.nextDraw);
+        EXPECT_EQ(rng::random(1000), expected.nextDraw);
 
         for (int k = kFirstSlot; k <= kLastSlot; ++k) {
             SCOPED_TRACE(testing::Message() << "slot " << k);
@@ -105,7 +105,7 @@ TEST(LevelGen, ModelsMatchTheirRows)
     LotWindow lot;
     std::array<std::set<int>, 3> seen;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        tk::seedRandom(seed);
+        rng::seedRandom(seed);
         const TLevelGen gen(lot.platzbilder, 3);
         for (int k = kFirstSlot; k <= kLastSlot; ++k) {
             const int row = rowIndex(k);
@@ -126,13 +126,13 @@ TEST(LevelGen, OneCarFreesSlotTwoPlusTheFirstFreeDraw)
 {
     WorkDir dir;
     for (std::uint32_t seed : {3u, 30u, 300u, 3000u}) {
-        tk::seedRandom(seed);
+        rng::seedRandom(seed);
         for (int i = 0; i < kSlotCount; ++i)
-            tk::random(6);
-        const int expected = kFirstSlot + tk::random(28);
+            rng::random(6);
+        const int expected = kFirstSlot + rng::random(28);
 
         LotWindow lot;
-        tk::seedRandom(seed);
+        rng::seedRandom(seed);
         const TLevelGen gen(lot.platzbilder, 1);
         for (int k = kFirstSlot; k <= kLastSlot; ++k) {
             EXPECT_EQ(gen.Frei(k), k == expected ? 1 : 0) << "seed " << seed << ", slot " << k;
@@ -149,7 +149,7 @@ TEST(LevelGen, VisibilityIsSetAfreshForEverySlot)
     for (const bool shownBefore : {false, true}) {
         LotWindow lot;
         lot.showAllSlots(shownBefore);
-        tk::seedRandom(5);
+        rng::seedRandom(5);
         const TLevelGen none(lot.platzbilder, 0);
         for (int k = kFirstSlot; k <= kLastSlot; ++k)
             EXPECT_TRUE(lot.slot(k).visible()) << "slot " << k;
@@ -195,7 +195,7 @@ TEST(LevelGen, UnloadablePictureStopsWithTheErrorAndLeavesTheRestFree)
 
             LotWindow lot;
             lot.showAllSlots(shownBefore);
-            tk::seedRandom(seed);
+            rng::seedRandom(seed);
             try {
                 const TLevelGen gen(lot.platzbilder, anzahl);
                 ADD_FAILURE() << "no error";
@@ -226,7 +226,7 @@ TEST(LevelGen, NoPictureFilesNamesSlotTwosFile)
     WorkDir dir(false);
     const Replay expected = replay(8, 1);
     LotWindow lot;
-    tk::seedRandom(8);
+    rng::seedRandom(8);
     try {
         const TLevelGen gen(lot.platzbilder, 1);
         ADD_FAILURE() << "no error";

@@ -37,9 +37,9 @@ struct Zuege {
 };
 Zuege ZiehenAus(std::uint32_t seed)
 {
-    tk::seedRandom(seed);
-    const int r1 = tk::random(401);
-    const int r2 = tk::random(201);
+    rng::seedRandom(seed);
+    const int r1 = rng::random(401);
+    const int r2 = rng::random(201);
     return {r1, r2};
 }
 
@@ -50,7 +50,7 @@ Zuege ZiehenAus(std::uint32_t seed)
 TEST(HarryMotion, FirstCallsCountThenTheFifthDraws)
 {
     const Zuege z = ZiehenAus(7);
-    tk::seedRandom(7);
+    rng::seedRandom(7);
     THarryMotion harry(576, 80);
     for (int k = 1; k <= 4; ++k) {
         harry.Verfolgen(fernX, fernY);
@@ -74,14 +74,14 @@ TEST(HarryMotion, TenthCallStepsUnlessACoordinateMatches)
 {
     int geschritten = 0, neuGezogen = 0;
     for (std::uint32_t seed = 1; seed < 5000 && (geschritten == 0 || neuGezogen == 0); ++seed) {
-        tk::seedRandom(seed);
-        const int r1 = tk::random(401), r2 = tk::random(201), r1b = tk::random(401);
+        rng::seedRandom(seed);
+        const int r1 = rng::random(401), r2 = rng::random(201), r1b = rng::random(401);
         const int zielX = 210 + r1, zielY = r2; // the window at (576, 80)
         const bool trifft = zielX == 576 || zielY == 80;
         if ((trifft ? neuGezogen : geschritten) > 0)
             continue;
         SCOPED_TRACE(seed);
-        tk::seedRandom(seed);
+        rng::seedRandom(seed);
         THarryMotion harry(576, 80);
         for (int k = 1; k <= 9; ++k)
             harry.Verfolgen(fernX, fernY);
@@ -127,7 +127,7 @@ TEST(HarryMotion, ChaseCondition)
              Fall{"PY 306, on Harry's place", 300, 306, 300, 306, false},
          }) {
         SCOPED_TRACE(f.was);
-        tk::seedRandom(3);
+        rng::seedRandom(3);
         THarryMotion harry(f.hx, f.hy);
         Handeln(harry, f.px, f.py);
         if (f.gejagt) {
@@ -158,7 +158,7 @@ TEST(HarryMotion, ChaseDistanceFromTheExactPlace)
 // matches, and only then draws, without a step in that call.
 TEST(HarryMotion, WanderLegEndsAtOneMatchingCoordinate)
 {
-    tk::seedRandom(21);
+    rng::seedRandom(21);
     THarryMotion harry(100, 100);
     Handeln(harry, 150, 160); // chased: y is the farther axis, slope 50/60
     EXPECT_EQ(harry.GetExactY(), 101);
@@ -166,14 +166,14 @@ TEST(HarryMotion, WanderLegEndsAtOneMatchingCoordinate)
     EXPECT_EQ(harry.GetExactY(), 102);
     EXPECT_EQ(harry.GetZielX(), 150);
     EXPECT_EQ(harry.GetZielY(), 160);
-    const int naechsterZug = tk::random(401);
+    const int naechsterZug = rng::random(401);
     EXPECT_EQ(naechsterZug, ZiehenAus(21).r1) << "a step draws nothing";
 
     // Target y equal to the rounded y while x still differs: a new target at once.
-    tk::seedRandom(22);
+    rng::seedRandom(22);
     THarryMotion gleichY(100, 100);
     Handeln(gleichY, 150, 100); // chased straight right: (101, 100)
-    tk::seedRandom(22);
+    rng::seedRandom(22);
     Handeln(gleichY, fernX, fernY);
     const Zuege z = ZiehenAus(22);
     EXPECT_EQ(gleichY.GetExactX(), 101);
@@ -275,7 +275,7 @@ TEST(HarryMotion, NeuesZielWindows)
         SCOPED_TRACE(f.was);
         for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
             const Zuege z = ZiehenAus(seed);
-            tk::seedRandom(seed);
+            rng::seedRandom(seed);
             THarryMotion harry(f.hx, f.hy);
             harry.Neues_Ziel();
             const int x = f.zielX(z.r1), y = f.zielY(z.r2);
@@ -292,13 +292,13 @@ TEST(HarryMotion, NeuesZielRoundsTheExactSum)
 {
     int gesehen0 = 0, gesehen1 = 0;
     for (std::uint32_t seed = 1; seed < 200000 && (gesehen0 == 0 || gesehen1 == 0); ++seed) {
-        tk::seedRandom(seed);
-        const int r1 = tk::random(401);
+        rng::seedRandom(seed);
+        const int r1 = rng::random(401);
         if (r1 > 1)
             continue;
         (r1 == 0 ? gesehen0 : gesehen1)++;
         THarryMotion harry = HalbePixel(300, 100); // (300.5, 101)
-        tk::seedRandom(seed);
+        rng::seedRandom(seed);
         harry.Neues_Ziel();
         EXPECT_EQ(harry.GetZielX(), r1 == 0 ? 100 : 102) << "r1 = " << r1;
     }
@@ -317,25 +317,25 @@ TEST(HarryMotion, NeuesZielRedrawsHarrysOwnPlace)
         if (z.r1 >= 1 && z.r1 <= 199 && z.r2 >= 2 && z.r2 <= 98)
             break;
     }
-    tk::seedRandom(seed);
-    tk::random(401);
-    tk::random(201);
-    const int r1b = tk::random(401);
-    const int r2b = tk::random(201);
-    const int danach = tk::random(401);
+    rng::seedRandom(seed);
+    rng::random(401);
+    rng::random(201);
+    const int r1b = rng::random(401);
+    const int r2b = rng::random(201);
+    const int danach = rng::random(401);
 
-    tk::seedRandom(seed);
+    rng::seedRandom(seed);
     THarryMotion harry(z.r1, z.r2);
     harry.Neues_Ziel();
     EXPECT_EQ(harry.GetZielX(), r1b);
     EXPECT_EQ(harry.GetZielY(), r2b);
-    EXPECT_EQ(tk::random(401), danach) << "exactly two pairs drawn";
+    EXPECT_EQ(rng::random(401), danach) << "exactly two pairs drawn";
 
     // At (r1 + 0.5, r2) the same first draw (r1, r2) equals the rounded place only, and is kept.
     THarryMotion halb = HalbePixel(z.r1, z.r2 - 1);
     ASSERT_EQ(halb.GetExactX(), z.r1 + 0.5);
     ASSERT_EQ(halb.GetExactY(), z.r2);
-    tk::seedRandom(seed);
+    rng::seedRandom(seed);
     halb.Neues_Ziel();
     EXPECT_EQ(halb.GetZielX(), z.r1);
     EXPECT_EQ(halb.GetZielY(), z.r2);

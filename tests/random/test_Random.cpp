@@ -10,11 +10,11 @@ namespace {
 
 std::vector<int> draws(std::uint32_t seed, int n, int count)
 {
-    tk::seedRandom(seed);
+    rng::seedRandom(seed);
     std::vector<int> out;
     out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        out.push_back(tk::random(n));
+        out.push_back(rng::random(n));
     return out;
 }
 
@@ -38,11 +38,11 @@ TEST(Random, DrawsCoverZeroToNMinusOneAndNothingElse)
 // Seeds with randomize() and returns the first draws.
 std::vector<int> afterRandomize()
 {
-    tk::randomize();
+    rng::randomize();
     std::vector<int> out;
     out.reserve(8);
     for (int i = 0; i < 8; ++i)
-        out.push_back(tk::random(1'000'000));
+        out.push_back(rng::random(1'000'000));
     return out;
 }
 
@@ -51,11 +51,11 @@ TEST(Random, AScopedPinUndoesItself)
 {
     std::vector<int> outerDraws;
     {
-        const tk::ScopedSeedPin outer(7);
+        const rng::ScopedSeedPin outer(7);
         outerDraws = afterRandomize();
         EXPECT_EQ(afterRandomize(), outerDraws);
         {
-            const tk::ScopedSeedPin inner(8);
+            const rng::ScopedSeedPin inner(8);
             EXPECT_NE(afterRandomize(), outerDraws);
         }
         EXPECT_EQ(afterRandomize(), outerDraws);
@@ -67,6 +67,6 @@ TEST(Random, AScopedPinUndoesItself)
     EXPECT_NE(first, outerDraws);
 }
 
-TEST(Random, RejectsAnEmptyRange) { EXPECT_THROW(tk::random(0), std::invalid_argument); }
+TEST(Random, RejectsAnEmptyRange) { EXPECT_THROW(rng::random(0), std::invalid_argument); }
 
 } // namespace
