@@ -49,7 +49,6 @@ public:
     int run(Window& main);
 
 private:
-    void openScaled(int& argc, char** argv, QSize mainOuter);
     void open(int& argc, char** argv);
     void endOnSignal();
 
