@@ -234,6 +234,8 @@ QString chooseDisplay()
         askedDesktop = answer.desktop;
     if (use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandAnswers())
         use = "wayland";
+    if (use.isEmpty() && answer.kind == DisplayAnswer::Kind::Gone)
+        return displayLost();
     if (use.isEmpty())
         return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
     if (QString missing = usable(use); !missing.isEmpty())
@@ -260,6 +262,8 @@ QString Application::prepareDisplay()
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)
             return noDisplayReached();
+        if (answer.kind == DisplayAnswer::Kind::Gone)
+            return displayLost();
         askedDesktop = answer.desktop;
     } else if (platform.startsWith("wayland") && !waylandAnswers()) {
         return noDisplayReached();

@@ -425,8 +425,8 @@ DisplayAnswer askX(const QByteArray& display, const Patience& patience)
     // eight bytes of the head, its length in the second byte; authenticate's in the additional data, whose
     // length in four-byte units the head ends with.
     const QByteArray head = receive(s.fd(), 8, waiting);
-    if (head.size() < 8)
-        return {};
+    if (head.size() < 8) // closed before the time was up: not a silent server but one that went away
+        return {waiting.over() ? DisplayAnswer::Kind::Silent : DisplayAnswer::Kind::Gone, {}, {}};
     const auto status = static_cast<unsigned char>(head[0]);
     const qsizetype additional = 4 * static_cast<qsizetype>(card16(head, 6));
     if (status == 1) {

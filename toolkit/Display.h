@@ -35,6 +35,7 @@ struct DisplayAnswer {
         Answers, // the server replied and accepts the program
         Silent,  // nothing listens there, or nothing replied in time
         Refused, // the X server replied and turned the program away
+        Gone,    // the connection was taken and then closed without an answer: the display went away
     };
     Kind kind = Kind::Silent;
     QString reason;  // for Refused: the server's own words

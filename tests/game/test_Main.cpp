@@ -412,15 +412,15 @@ TEST(Start, ADisplayThatAnswersLateIsWaitedForAndTheWindowOpens)
     EXPECT_EQ(start.errors, waiting(late.display(), {}));
 }
 
-// A display that goes away during the start, early (while Qt connects) or late (while the window is made and
-// shown): one German line, status 1, no crash.
+// A display that goes away during the start, at once (while the game asks it before Qt), early (while Qt
+// connects) or late (while the window is made and shown): one German line, status 1, no crash.
 TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
 {
     const OwnX x;
     if (!x.there())
         GTEST_SKIP() << "no Xvfb";
     const WorkDir dir;
-    for (const int ms : {20, 300}) {
+    for (const int ms : {0, 20, 300}) {
         const Proxy dying(x, "die", ms);
         const Start start = startGame(onX(dying.display()));
         EXPECT_EQ(start.status, QProcess::NormalExit) << ms;
