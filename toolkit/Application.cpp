@@ -117,9 +117,11 @@ Patience displayPatience()
 // The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
 std::optional<Desktop> askedDesktop;
 
-// While the platform starts, a display that goes away ends the program with one line of ours, whether Qt
-// reports it (a fatal message), Xlib does (its input/output error) or Qt's X11 plugin crashes on it; the
-// line and the display's address are made ready before, for the signal handler.
+// A display that goes away ends the program with one line of ours, whether Qt reports it (while it starts,
+// any of its lines; afterwards, a line while its connection is broken), Xlib finds it (its input/output
+// error: the handler is ours before Qt starts and again after, since Qt sets its own meanwhile, whose
+// English lines were seen to reach the player) or Qt's X11 plugin crashes on it while it starts; the line
+// and the display's address are made ready before, for the signal handler.
 ListeningAddress startingDisplay;
 QByteArray lostLine;
 
@@ -130,14 +132,14 @@ QByteArray lostLine;
     ::_exit(1);
 }
 
+int onXlibBroken(Display*) { endForLostDisplay(); }
+
 void onCrashWhileStarting(int signal)
 {
     if (!listening(startingDisplay))
         endForLostDisplay();
     ::signal(signal, SIG_DFL); // not the display's doing: the crash goes on as it would have
 }
-
-int onXlibBroken(Display*) { endForLostDisplay(); }
 
 // The X connection Qt holds, once the application object is made; nullptr on other platforms.
 xcb_connection_t* qtsX11Connection()
@@ -153,11 +155,11 @@ bool starting = false;
 
 void qtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (starting && !listening(startingDisplay))
+        endForLostDisplay();
     if (type == QtFatalMsg && starting) {
-        // The display answered and the plugin is there (prepareDisplay): so either the display has gone since,
-        // or the descriptors ran out, or the plugin itself failed to start; the state says which, not Qt's words.
-        if (!listening(startingDisplay))
-            endForLostDisplay();
+        // The display answered and the plugin is there (prepareDisplay), and it is still there: so either the
+        // descriptors ran out or the plugin itself failed to start; the state says which, not Qt's words.
         const QString few = Application::missingDescriptors();
         tell(few.isEmpty() ? pluginFailed() : few);
         std::_Exit(1);
@@ -389,6 +391,8 @@ void Application::open(int& argc, char** argv)
     qInstallMessageHandler(qtMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
     starting = false;
+    if (x11)
+        XSetIOErrorHandler(onXlibBroken);
     for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
         ::sigaction(kCrashSignals[i], &previous[i], nullptr);
 }

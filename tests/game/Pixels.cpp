@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     for (int i = 2; i + 1 < argc; i += 2) {
         const auto x = static_cast<int16_t>(std::atoi(argv[i]));
         const auto y = static_cast<int16_t>(std::atoi(argv[i + 1]));
-        xcb_get_image_reply_t* image = xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0U), nullptr);
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0U), nullptr);
         if (!image || xcb_get_image_data_length(image) < 4) {
             std::printf("none\n");
             status = 1;

@@ -413,14 +413,15 @@ TEST(Start, ADisplayThatAnswersLateIsWaitedForAndTheWindowOpens)
 }
 
 // A display that goes away during the start, at once (while the game asks it before Qt), early (while Qt
-// connects) or late (while the window is made and shown): one German line, status 1, no crash.
+// connects, or while Xlib does, about 20 to 30 ms in) or late (while the window is made and shown): one German
+// line, status 1, no crash.
 TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
 {
     const OwnX x;
     if (!x.there())
         GTEST_SKIP() << "no Xvfb";
     const WorkDir dir;
-    for (const int ms : {0, 20, 300}) {
+    for (const int ms : {0, 20, 25, 30, 40, 300}) {
         const Proxy dying(x, "die", ms);
         const Start start = startGame(onX(dying.display()));
         EXPECT_EQ(start.status, QProcess::NormalExit) << ms;
