@@ -93,20 +93,6 @@ int main(int argc, char** argv)
         }
         if (::poll(wanted.data(), wanted.size(), 5) < 0)
             continue;
-        if (wanted[0].revents & POLLIN) {
-            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            const int upstream = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_un target = unixAddress(server);
-            if (client >= 0 && ::connect(upstream, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-                links.push_back({client, upstream, dies ? Clock::now() : Clock::now() + wait});
-                if (!connected)
-                    death = Clock::now() + wait;
-                connected = true;
-            } else {
-                ::close(client);
-                ::close(upstream);
-            }
-        }
         for (std::size_t i = links.size(); i-- > 0;) {
             const pollfd& fromClient = wanted[1 + 2 * i];
             const pollfd& fromServer = wanted[2 + 2 * i];
@@ -119,6 +105,21 @@ int main(int argc, char** argv)
                 ::close(links[i].client);
                 ::close(links[i].server);
                 links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        // New connections last: the polled set above covers the links there were before them.
+        if (wanted[0].revents & POLLIN) {
+            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int upstream = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_un target = unixAddress(server);
+            if (client >= 0 && ::connect(upstream, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
+                links.push_back({client, upstream, dies ? Clock::now() : Clock::now() + wait});
+                if (!connected)
+                    death = Clock::now() + wait;
+                connected = true;
+            } else {
+                ::close(client);
+                ::close(upstream);
             }
         }
     }

@@ -380,10 +380,13 @@ private:
     QProcess proxy_;
 };
 
+// The game on the X display alone. Under the sanitizers the strict string check is off, as in the real-window
+// checks: libxkbcommon-x11, which Qt's X11 platform uses, reads a name without a final zero byte.
 QStringList onX(const QString& display)
 {
     return {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("WAYLAND_SOCKET"),
-            QStringLiteral("DISPLAY=") + display};
+            QStringLiteral("DISPLAY=") + display,
+            QStringLiteral("ASAN_OPTIONS=%1:strict_string_checks=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
 }
 
 // Runs events of nothing but waits until the condition holds or `seconds` have passed; its last value.
@@ -409,7 +412,7 @@ TEST(Start, ADisplayThatAnswersLateIsWaitedForAndTheWindowOpens)
     game->terminate(); // as the desktop ends it
     const Start start = finishGame(*game);
     EXPECT_EQ(start.exitCode, 0);
-    EXPECT_EQ(start.errors, waiting(late.display(), {}));
+    EXPECT_EQ(start.errors.toStdString(), waiting(late.display(), {}).toStdString());
 }
 
 // A display that goes away during the start, at once (while the game asks it before Qt), early (while Qt
@@ -426,9 +429,10 @@ TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
         const Start start = startGame(onX(dying.display()));
         EXPECT_EQ(start.status, QProcess::NormalExit) << ms;
         EXPECT_EQ(start.exitCode, 1) << ms;
-        EXPECT_EQ(start.errors, QStringLiteral("Spiel: Die grafische Sitzung (DISPLAY=\"%1\") ist nicht mehr "
-                                               "erreichbar: das Spiel endet.\n")
-                                    .arg(dying.display()))
+        EXPECT_EQ(start.errors.toStdString(), QStringLiteral("Spiel: Die grafische Sitzung (DISPLAY=\"%1\") ist nicht "
+                                                             "mehr erreichbar: das Spiel endet.\n")
+                                                  .arg(dying.display())
+                                                  .toStdString())
             << ms;
     }
 }
@@ -448,7 +452,7 @@ TEST(Start, WithoutARuntimeFolderNothingIsSaid)
     game->terminate();
     const Start start = finishGame(*game);
     EXPECT_EQ(start.exitCode, 0);
-    EXPECT_EQ(start.errors, QString());
+    EXPECT_EQ(start.errors.toStdString(), "");
 }
 
 } // namespace
