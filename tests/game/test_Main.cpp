@@ -368,8 +368,9 @@ public:
     }
     ~Proxy()
     {
-        proxy_.terminate(); // it removes its socket
+        proxy_.terminate(); // it removes its socket, and so does the test where it could not
         proxy_.waitForFinished();
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number_));
     }
     Proxy(const Proxy&) = delete;
     Proxy& operator=(const Proxy&) = delete;
