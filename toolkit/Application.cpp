@@ -15,24 +15,25 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/Xlib.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
+#include <optional>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <xcb/xcb.h>
 
 namespace tk {
 
@@ -51,16 +52,6 @@ void onEndingSignal(int signal)
     [[maybe_unused]] const ssize_t written = ::write(signalSocket[0], &byte, 1); // full socket: one is enough
     errno = savedErrno;
 }
-
-// While the application object is made, the platform's lines are held back: if it reaches no display,
-// one line of ours says so and the program ends with status 1 instead of aborting.
-const char* programName = "";
-struct HeldLine {
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-QList<HeldLine>* heldLines = nullptr;
 
 QString noDisplayReached()
 {
@@ -92,58 +83,92 @@ QString xRefused(const QString& reason)
         .arg(qEnvironmentVariable("DISPLAY"), reason.isEmpty() ? QStringLiteral("ohne Grund") : reason);
 }
 
-// How long a display may take to answer before the program gives up on it.
-constexpr std::chrono::seconds kDisplayPatience{5};
-// How long Qt may take to open a display that answered: many round trips, on a slow remote link too.
-constexpr std::chrono::seconds kOpeningPatience{15};
-
-// Ends the program with one line when Qt does not come back from opening the display in time.
-class Watchdog {
-public:
-    Watchdog(std::chrono::seconds patience, QString line)
-        : thread_([this, patience, line = std::move(line)] {
-              std::unique_lock lock(mutex_);
-              if (!woken_.wait_for(lock, patience, [this] { return done_; })) {
-                  std::fprintf(stderr, "%s: %s\n", programName, qPrintable(line));
-                  std::fflush(stderr);
-                  std::_Exit(1);
-              }
-          })
-    {}
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        woken_.notify_one();
-        thread_.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    bool done_ = false;
-    std::thread thread_; // last: it starts when everything it uses is there
-};
-
-void startMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+QString displayLost()
 {
-    if (type == QtFatalMsg) {
-        // The display answered and the plugin is there (prepareDisplay): so the plugin itself failed to start,
-        // unless the descriptors ran out meanwhile; the state says which, not the wording of Qt's line.
+    return QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\") ist nicht mehr erreichbar: das Spiel endet.")
+        .arg(qEnvironmentVariable("DISPLAY"));
+}
+
+// How long a display may take to answer: a loaded machine or a slow remote link may take several seconds,
+// and after a few the player is told that the game waits.
+constexpr std::chrono::seconds kDisplayPatience{60};
+constexpr std::chrono::seconds kDisplayNotice{3};
+
+// One line of ours on stderr, as the program's own lines read: "<program>: <line>".
+void tell(const QString& line)
+{
+    const QByteArray bytes = QByteArray(program_invocation_short_name) + ": " + line.toLocal8Bit() + '\n';
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+Patience displayPatience()
+{
+    static bool told = false; // the notice once, whichever display is asked
+    return {kDisplayPatience, kDisplayNotice, [] {
+                if (!std::exchange(told, true))
+                    tell(QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet "
+                                        "noch nicht: das Spiel wartet bis zu %3 Sekunden auf sie.")
+                             .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))
+                             .arg(kDisplayPatience.count()));
+            }};
+}
+
+// The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
+std::optional<Desktop> askedDesktop;
+
+// A display that goes away ends the program with one line of ours, whether Qt reports it (while it starts,
+// any of its lines; afterwards, a line while its connection is broken), Xlib finds it (its input/output
+// error: the handler is ours before Qt starts and again after, since Qt sets its own meanwhile, whose
+// English lines were seen to reach the player) or Qt's X11 plugin crashes on it while it starts; the line
+// and the display's address are made ready before, for the signal handler.
+ListeningAddress startingDisplay;
+QByteArray lostLine;
+
+[[noreturn]] void endForLostDisplay()
+{
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, lostLine.constData(), static_cast<std::size_t>(lostLine.size()));
+    ::_exit(1);
+}
+
+int onXlibBroken(Display*) { endForLostDisplay(); }
+
+void onCrashWhileStarting(int signal)
+{
+    if (!listening(startingDisplay))
+        endForLostDisplay();
+    ::signal(signal, SIG_DFL); // not the display's doing: the crash goes on as it would have
+}
+
+// The X connection Qt holds, once the application object is made; nullptr on other platforms.
+xcb_connection_t* qtsX11Connection()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// While the application object is made, Qt's own lines are dropped: where it fails, one line of ours says
+// why and the program ends with status 1 instead of aborting. Afterwards Qt's lines pass, except that a
+// broken X connection ends the program with our line rather than Qt's.
+bool starting = false;
+
+void qtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (starting && !listening(startingDisplay))
+        endForLostDisplay();
+    if (type == QtFatalMsg && starting) {
+        // The display answered and the plugin is there (prepareDisplay), and it is still there: so either the
+        // descriptors ran out or the plugin itself failed to start; the state says which, not Qt's words.
         const QString few = Application::missingDescriptors();
-        const QString why = few.isEmpty() ? pluginFailed() : few;
-        std::fprintf(stderr, "%s: %s\n", programName, qPrintable(why));
-        std::fflush(stderr);
+        tell(few.isEmpty() ? pluginFailed() : few);
         std::_Exit(1);
     }
-    const bool platform = context.category && std::strncmp(context.category, "qt.qpa", 6) == 0;
-    if (platform && heldLines) {
-        heldLines->append({type, context.category, text});
+    if (starting)
         return;
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        if (xcb_connection_t* c = qtsX11Connection(); c && xcb_connection_has_error(c))
+            endForLostDisplay();
     }
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
@@ -190,7 +215,7 @@ bool waylandAnswers()
 {
     // A compositor handed over as a descriptor is there by construction.
     return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), kDisplayPatience).kind
+           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), displayPatience()).kind
                   == DisplayAnswer::Kind::Answers;
 }
 
@@ -205,10 +230,14 @@ QString usable(const QByteArray& plugin)
 QString chooseDisplay()
 {
     const QByteArray x = qgetenv("DISPLAY");
-    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, kDisplayPatience);
+    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, displayPatience());
     QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
+    if (!use.isEmpty())
+        askedDesktop = answer.desktop;
     if (use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandAnswers())
         use = "wayland";
+    if (use.isEmpty() && answer.kind == DisplayAnswer::Kind::Gone)
+        return displayLost();
     if (use.isEmpty())
         return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
     if (QString missing = usable(use); !missing.isEmpty())
@@ -230,11 +259,14 @@ QString Application::prepareDisplay()
     if (QString missing = usable(platform); !missing.isEmpty())
         return missing;
     if (platform == "xcb") {
-        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), kDisplayPatience);
+        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), displayPatience());
         if (answer.kind == DisplayAnswer::Kind::Refused)
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)
             return noDisplayReached();
+        if (answer.kind == DisplayAnswer::Kind::Gone)
+            return displayLost();
+        askedDesktop = answer.desktop;
     } else if (platform.startsWith("wayland") && !waylandAnswers()) {
         return noDisplayReached();
     }
@@ -312,49 +344,57 @@ void Application::setDesktopIdentity(const QString& desktopId, const QString& ic
     pendingIcon = new IconAfterFirstFrame(iconFolder);
 }
 
-void Application::openScaled(int& argc, char** argv, QSize mainOuter)
+namespace {
+
+// Sets an environment variable for the rest of the program: Qt reads some of them only once it first needs them.
+void set(const char* name, const QByteArray& value) { qputenv(name, value); }
+
+// One scale for window and content, chosen before Qt opens the display and handed to Qt's own scaling: Qt
+// leaves the desktop's dots per inch aside, draws everything at the chosen factor, and lays out fonts and
+// its style's metrics at 96 dots per inch, as it would at that scale of its own. A scale the player sets
+// for Qt stays as set.
+void chooseOneScale(QSize mainOuter)
 {
-    // A scale the player set stays as Qt makes it of it, whole numbers only; else the main window's size
-    // decides it, with the desktop's scale as Qt reads it unrounded.
-    const bool chooses = !mainOuter.isEmpty() && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(chooses ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
-                                                                 : Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    open(argc, argv);
-    if (!chooses)
+    if (!askedDesktop || askedDesktop->available.isEmpty() || mainOuter.isEmpty()
+        || qgetenv("QT_QPA_PLATFORM") != "xcb")
         return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double desktop = screen->devicePixelRatio();
-    const double scale =
-        chooseScale(desktop, (QSizeF(screen->availableGeometry().size()) * desktop).toSize(), mainOuter);
-    if (scale == desktop)
-        return;
-    // Qt fixes the scale when the application object is made: made again, multiplied to the chosen one.
-    app_.reset();
-    const bool whole = scale == std::round(scale);
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(whole ? Qt::HighDpiScaleFactorRoundingPolicy::Round
-                                                               : Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale / desktop, 'g', 17));
-    open(argc, argv);
-    qunsetenv("QT_SCALE_FACTOR");
+    for (const char* own : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"})
+        if (qEnvironmentVariableIsSet(own))
+            return;
+    const double scale = chooseScale(askedDesktop->scale, askedDesktop->available.size(), mainOuter);
+    set("QT_ENABLE_HIGHDPI_SCALING", "0");
+    set("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
+    if (!qEnvironmentVariableIsSet("QT_FONT_DPI"))
+        set("QT_FONT_DPI", "96");
 }
+
+} // namespace
 
 void Application::open(int& argc, char** argv)
 {
-    // While the application object is made, the platform's lines are held back, and a display that takes
-    // too long ends the program with our one line.
-    QList<HeldLine> held;
-    heldLines = &held;
-    const QtMessageHandler previous = qInstallMessageHandler(startMessages);
-    {
-        const Watchdog watchdog(kOpeningPatience, noDisplayReached());
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    qInstallMessageHandler(previous);
-    heldLines = nullptr;
-    for (const HeldLine& line : held) { // the display was reached: the platform's lines as they were
-        const QMessageLogContext context(nullptr, 0, nullptr, line.category.constData());
-        qt_message_output(line.type, context, line.text);
-    }
+    // The guard of the platform's start: Qt's lines held, a lost display told in one line of ours.
+    const QByteArray display = qgetenv("DISPLAY");
+    const bool x11 = qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
+    startingDisplay = x11 ? prepareListening(display) : ListeningAddress{};
+    lostLine = QByteArray(program_invocation_short_name) + ": " + displayLost().toLocal8Bit() + '\n';
+    std::array<struct sigaction, 2> previous{};
+    struct sigaction crash {};
+    crash.sa_handler = onCrashWhileStarting;
+    sigemptyset(&crash.sa_mask);
+    crash.sa_flags = SA_RESETHAND;
+    constexpr std::array kCrashSignals{SIGSEGV, SIGBUS};
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        ::sigaction(kCrashSignals[i], &crash, &previous[i]);
+    if (x11)
+        XSetIOErrorHandler(onXlibBroken);
+    starting = true;
+    qInstallMessageHandler(qtMessages);
+    app_ = std::make_unique<QApplication>(argc, argv);
+    starting = false;
+    if (x11)
+        XSetIOErrorHandler(onXlibBroken);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        ::sigaction(kCrashSignals[i], &previous[i], nullptr);
 }
 
 Application::Application(int& argc, char** argv, QSize mainOuter)
@@ -365,9 +405,8 @@ Application::Application(int& argc, char** argv, QSize mainOuter)
         qputenv("QT_XCB_NO_MITSHM", "1");
     useOnlyTheGamesFace();
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
-    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
-    programName = slash ? slash + 1 : argc > 0 ? argv[0] : "";
-    openScaled(argc, argv, mainOuter);
+    chooseOneScale(mainOuter);
+    open(argc, argv);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
         throw Error(errno == EMFILE || errno == ENFILE

@@ -3,6 +3,7 @@
 #include "toolkit/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk {
 
@@ -29,6 +30,28 @@ QPoint placeOnScreen(QPoint place, QSize outer, const QRect& available)
 QPoint placeOwned(QPoint place, QSize outer, QPoint ownerMoved, const QRect& available)
 {
     return placeOnScreen(place + ownerMoved, outer, available);
+}
+
+int scaledStart(int wanted, int lowest, int highest, double scale)
+{
+    const auto lands = [scale](int c) { return static_cast<int>(std::lround(c * scale)); };
+    const int near = static_cast<int>(std::floor(wanted / scale));
+    int best = near;
+    bool found = false;
+    for (const int c : {near - 1, near, near + 1, near + 2}) {
+        const int at = lands(c);
+        if (at < lowest || at > highest)
+            continue;
+        if (!found || std::abs(at - wanted) < std::abs(lands(best) - wanted))
+            best = c;
+        found = true;
+    }
+    if (found)
+        return best;
+    int c = static_cast<int>(std::ceil(lowest / scale)) - 1;
+    while (lands(c) < lowest)
+        ++c;
+    return c;
 }
 
 } // namespace tk

@@ -7,11 +7,13 @@
 namespace tk {
 
 // The scale for a main window whose designed outer size (frame and title bar included) is `outer`, on a
-// screen whose desktop asks for `desktopScale` and leaves `available` device pixels free of panels. The
-// desktop's scale rounded to a whole number keeps every picture's pixels square and crisp, so it is taken
-// when the window fits at it; otherwise the desktop's own scale, when the window fits at that; otherwise
-// the largest whole number below that fits. Never below 1: a screen smaller than the window at its
-// designed size keeps it so, with its top-left corner on the screen.
+// screen whose desktop asks for `desktopScale` and leaves `available` device pixels free of panels: the
+// largest of the desktop's own scale and the steps of a quarter (whole numbers among them) that is no
+// larger than the desktop's and at which the window fits; at least 1 where the window fits at 1, and below
+// 1 only on a screen too small for it at 1 (down to a quarter).
 double chooseScale(double desktopScale, QSize available, QSize outer);
+
+// The length in device pixels that Qt gives a length of the window at a scale: rounded to the nearest pixel.
+int deviceLength(int length, double scale);
 
 } // namespace tk

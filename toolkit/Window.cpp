@@ -6,6 +6,7 @@
 #include "toolkit/Guarded.h"
 #include "toolkit/Modality.h"
 #include "toolkit/Placement.h"
+#include "toolkit/Scale.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -111,6 +112,41 @@ std::optional<QMargins> frameFromX11WindowManager(WId id)
         std::this_thread::sleep_for(kFrameAnswerPoll);
     } while (std::chrono::steady_clock::now() < giveUp);
     return std::nullopt;
+}
+
+// The part of the X screen free of panels in device pixels, as the window manager tells it (_NET_WORKAREA
+// within the root window); nothing where not on X11.
+std::optional<QRect> availableFromX11(WId id)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> window(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(id)), nullptr), &std::free);
+    if (!window)
+        return std::nullopt;
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> root(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window->root), nullptr), &std::free);
+    if (!root)
+        return std::nullopt;
+    const QRect screen(0, 0, root->width, root->height);
+    const std::vector<uint32_t> area = property32(c, window->root, atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (area.size() < 4)
+        return screen;
+    const QRect free = QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                             static_cast<int>(area[3]))
+                       & screen;
+    return free.isEmpty() ? screen : free;
+}
+
+// A rectangle of Qt's scaled pixels in device pixels, each edge where Qt puts it.
+QRect inDevicePixels(const QRect& r, double scale)
+{
+    const int left = deviceLength(r.left(), scale);
+    const int top = deviceLength(r.top(), scale);
+    return {left, top, deviceLength(r.left() + r.width(), scale) - left,
+            deviceLength(r.top() + r.height(), scale) - top};
 }
 
 // The number of pixels a rectangle covers, without overflow for any window.
@@ -240,6 +276,7 @@ Window::Window(const WindowFrame& frame, Window* owner)
     : QWidget(owner, owner ? Qt::Dialog : Qt::WindowFlags()),
       font_(frame.font),
       place_(frame.place),
+      size_(frame.clientSize),
       frameGuess_(designedFrame(frame))
 {
     setWindowTitle(frame.caption);
@@ -259,7 +296,9 @@ Window::Window(const WindowFrame& frame, Window* owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(makeFont(frame.font));
     setFocusPolicy(Qt::StrongFocus);
-    resize(frame.clientSize);
+    // The size is the game's alone: the desktop is told that the window cannot be resized, and a window
+    // manager's request for another size is answered with this one (event).
+    setFixedSize(frame.clientSize);
     move(frame.place);
     frame_.setSingleShot(true);
     frame_.setTimerType(Qt::PreciseTimer);
@@ -483,6 +522,12 @@ void Window::keyPressEvent(QKeyEvent* event)
 
 bool Window::event(QEvent* event)
 {
+    // A size that the game did not design, asked by a window manager (one asked for 65534 x 65534, which
+    // would have cost gigabytes of pictures), is given back at once, before anything is painted at it.
+    if (event->type() == QEvent::Resize && size() != size_) {
+        resize(size_);
+        return true;
+    }
     if (event->type() == QEvent::Show && onShown)
         QTimer::singleShot(0, this, [this] {
             if (onShown && isVisible())
@@ -522,30 +567,51 @@ QMargins Window::frameBeforeShow()
 {
     winId(); // the native window, not yet shown
     QWindow* handle = windowHandle();
+    const double scale = handle ? handle->devicePixelRatio() : 1.0;
+    const auto scaled = [scale](const QMargins& m) {
+        return QMargins(deviceLength(m.left(), scale), deviceLength(m.top(), scale), deviceLength(m.right(), scale),
+                        deviceLength(m.bottom(), scale));
+    };
     if (!handle)
-        return frameGuess_;
+        return scaled(frameGuess_);
     const QMargins known = handle->frameMargins();
     if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return known; // a shown window's frame, or a platform that tells it at once
+        return scaled(known); // a shown window's frame, or a platform that tells it at once
     const std::optional<QMargins> asked = frameFromX11WindowManager(handle->winId());
-    if (!asked)
-        return frameGuess_;
-    const qreal ratio = handle->devicePixelRatio();
-    return {qRound(asked->left() / ratio), qRound(asked->top() / ratio), qRound(asked->right() / ratio),
-            qRound(asked->bottom() / ratio)};
+    return asked ? *asked : scaled(frameGuess_);
 }
 
 void Window::placeBeforeShow()
 {
+    // In device pixels throughout: the frame a window manager draws is not scaled, and Qt rounds each
+    // coordinate of the window on its own.
     const QMargins frame = frameBeforeShow();
+    const double scale = windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
     const QScreen* target = screenToOpenOn();
+    QRect available = target ? inDevicePixels(target->availableGeometry(), scale) : QRect();
+    if (const std::optional<QRect> x11 = availableFromX11(winId()); x11 && !available.isEmpty())
+        available &= *x11;
+    const QSize client(deviceLength(size_.width(), scale), deviceLength(size_.height(), scale));
+    const QPoint wanted(deviceLength(place_.x(), scale), deviceLength(place_.y(), scale));
     const auto* owner = dynamic_cast<const Window*>(parentWidget());
     const QPoint ownerMoved = owner && owner->isVisible() ? owner->moved_ : QPoint();
-    const QPoint outer =
-        placeOwned(place_, size().grownBy(frame), ownerMoved, target ? target->availableGeometry() : QRect());
-    moved_ = outer - place_;
-    // The client area's place: the frame goes around it, so the outer corner lands where it is wanted.
-    setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), size()));
+    const QPoint outer = placeOwned(wanted, client.grownBy(frame), ownerMoved, available);
+    moved_ = outer - wanted;
+    // The client area's place: the frame goes around it, so that the outer corner lands where it is wanted and
+    // the far edges stay within the area.
+    const QPoint inner = outer + QPoint(frame.left(), frame.top());
+    if (available.isEmpty()) {
+        setGeometry(QRect(QPoint(scaledStart(inner.x(), inner.x(), inner.x(), scale),
+                                 scaledStart(inner.y(), inner.y(), inner.y(), scale)),
+                          size_));
+        return;
+    }
+    const int lastX = std::max(available.left() + frame.left(), available.right() + 1 - frame.right() - client.width());
+    const int lastY =
+        std::max(available.top() + frame.top(), available.bottom() + 1 - frame.bottom() - client.height());
+    setGeometry(QRect(QPoint(scaledStart(inner.x(), available.left() + frame.left(), lastX, scale),
+                             scaledStart(inner.y(), available.top() + frame.top(), lastY, scale)),
+                      size_));
 }
 
 void Window::runModal()

@@ -131,13 +131,15 @@ private:
     std::vector<std::unique_ptr<Button>> buttons_;
     std::vector<Entry> controls_;
     FontSpec font_;
-    QPoint place_;        // the fixed outer top-left corner
-    QPoint moved_{};      // how far the last show moved the window from place_ to fit it on its screen
+    QPoint place_;   // the fixed outer top-left corner
+    QSize size_;     // the client area's size, the only one the window takes
+    QPoint moved_{}; // how far the last show moved the window from place_ to fit it on its screen, in device pixels
     QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
     QEventLoop* modalLoop_ = nullptr;
 
     // The screen holding the fixed place, else the one Qt gives the window.
     const QScreen* screenToOpenOn() const;
+    // The frame the window will get, in device pixels.
     QMargins frameBeforeShow();
     void placeBeforeShow();
     void focusFirstControl();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The X server goes away while the highscore window's name field is shown (a logout): the game must end
-# with exit status 1, as Qt ends it, and not crash. Starts an Xvfb of its own, plays the game there with
+# with exit status 1 and one German line saying so, no line of Qt's or Xlib's, and not crash. Starts an Xvfb of its own, plays the game there with
 # spiel_lost_display up to the name field, then kills that Xvfb. Exits 77 (skipped) where there is no Xvfb.
 # check_lost_display.sh <spiel_lost_display> <the build's picture files>
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -36,6 +36,7 @@ wait "$game" || status=$?
 game=
 [ "$status" -ne 139 ] && [ "$status" -lt 128 ] || fail "the game crashed when the display went away (status $status)"
 [ "$status" -eq 1 ] || fail "the game ended with status $status, expected 1"
-grep -q "X11 connection broke" "$tmp/game.log" || fail "the game did not end for the lost display"
+expected="spiel_lost_display: Die grafische Sitzung (DISPLAY=\"$DISPLAY\") ist nicht mehr erreichbar: das Spiel endet."
+[ "$(cat "$tmp/game.log")" = "$expected" ] || fail "the game did not end with the one line for the lost display"
 ! grep -q "Sanitizer" "$tmp/game.log" || fail "a sanitizer reported an error at the end"
 echo "lost display: exit status 1, no crash"

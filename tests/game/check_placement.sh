@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The game window opens at its final place under a window manager and never moves afterwards: its outer
-# place right after it is mapped equals its place one and two seconds later, on 1024 x 768 (moved left and
-# up to fit) and 1280 x 720 (moved up), and its outer rectangle lies on the screen. On an Xvfb of its own
-# under openbox; exits 77 (skipped) where Xvfb, openbox, xprop or xwininfo is missing.
-# check_placement.sh <the game> <the build's picture files>
+# The game window on real desktops: under openbox at 100 % (1024 x 768, moved left and up to fit; 1280 x 720,
+# moved up), 125 % on 1920 x 1080, 150 % on 1280 x 720 (where it draws at 125 %) and 200 % on 1920 x 1080
+# (at 175 %), and under fluxbox at 150 % (Xft.dpi 144) on 1920 x 1080. Each time the window opens at the
+# scale the desktop and the screen allow, as large as the picture drawn at that scale (the field's last
+# column and row are the field's, the next ones the window's background), wholly on the screen, and under
+# openbox at its final place at once, never moved afterwards. On an Xvfb of its own; exits 77 (skipped) where
+# Xvfb, openbox, fluxbox, xprop or xwininfo is missing.
+# check_placement.sh <the game> <spiel_pixels> <the build's picture files>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 game_binary=$1
-pictures=$2
-for tool in Xvfb openbox xprop xwininfo; do
+pixels=$2
+pictures=$3
+for tool in Xvfb openbox fluxbox xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 # shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
@@ -28,9 +32,28 @@ outer() {
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
-for screen in 1024x768 1280x720; do
+# Device pixels of a length in the window's own pixels at a scale, as Qt rounds it; "mid" for the middle of
+# the window's pixel that starts there.
+device() { awk -v l="$1" -v s="$2" 'BEGIN { printf "%d", int(l * s + 0.5) }'; }
+middle() { awk -v l="$1" -v s="$2" 'BEGIN { printf "%d", int((l + 0.5) * s) }'; }
+
+# screen, Xft.dpi (0: none), window manager, the scale expected
+cases=(
+    "1024x768 0 openbox 1"
+    "1280x720 0 openbox 1"
+    "1920x1080 120 openbox 1.25"
+    "1280x720 144 openbox 1.25"
+    "1920x1080 192 openbox 1.75"
+    "1920x1080 144 fluxbox 1.5"
+)
+for case in "${cases[@]}"; do
+    read -r screen dpi manager scale <<<"$case"
+    what="$screen, Xft.dpi $dpi, $manager"
     start_xvfb "$screen"
-    start_openbox
+    if [ "$manager" = openbox ]; then start_openbox; else start_fluxbox; fi
+    # The desktop's resources, as xrdb sets them, once the window manager holds the server (a server without
+    # clients forgets them).
+    [ "$dpi" = 0 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
     rm -rf "$tmp/run"
     mkdir "$tmp/run"
     cp -r "$pictures/." "$tmp/run/"
@@ -45,18 +68,33 @@ for screen in 1024x768 1280x720; do
         id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info")
         break
     done
-    [ -n "$id" ] || fail "$screen: no game window"
+    [ -n "$id" ] || fail "$what: no game window"
     first=$(outer "$id")
     sleep 1
     second=$(outer "$id")
     sleep 1
     third=$(outer "$id")
-    echo "$screen: outer place and size after the map $first, after 1 s $second, after 2 s $third"
-    [ "$first" = "$second" ] && [ "$second" = "$third" ] || fail "$screen: the game window moved after it was shown"
+    echo "$what: outer place and size after the map $first, after 1 s $second, after 2 s $third"
+    # fluxbox places the window itself once it is mapped.
+    [ "$manager" = fluxbox ] || { [ "$first" = "$second" ] && [ "$second" = "$third" ]; } ||
+        fail "$what: the game window moved after it was shown"
     read -r x y w h <<<"$third"
     sw=${screen%x*}
     sh=${screen#*x}
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
-        fail "$screen: the game window reaches past the screen"
+        fail "$what: the game window reaches past the screen"
+    size=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' ' ')
+    [ "$size" = "$(device 803 "$scale") $(device 528 "$scale") " ] ||
+        fail "$what: the client area is $size, not 803 x 528 at $scale"
+    # The field (640 x 480) drawn at the window's scale: its last column and row against the background beside
+    # and below it.
+    mapfile -t colours < <("$pixels" "$id" "$(middle 639 "$scale")" "$(middle 470 "$scale")" \
+        "$(middle 300 "$scale")" "$(middle 479 "$scale")" "$(middle 642 "$scale")" "$(middle 470 "$scale")" \
+        "$(middle 300 "$scale")" "$(middle 482 "$scale")" "$(middle 790 "$scale")" "$(middle 520 "$scale")") ||
+        fail "$what: the window's pixels cannot be read: ${colours[*]}"
+    echo "$what: field's last column ${colours[0]}, last row ${colours[1]}, beside ${colours[2]}, below ${colours[3]}, background ${colours[4]}"
+    [ "${colours[0]}" != "${colours[4]}" ] && [ "${colours[1]}" != "${colours[4]}" ] &&
+        [ "${colours[2]}" = "${colours[4]}" ] && [ "${colours[3]}" = "${colours[4]}" ] ||
+        fail "$what: the picture is not drawn at the window's scale"
     stop_x
 done

@@ -1,6 +1,8 @@
-// The game's start where no window can open: one German line on stderr and exit status 1, never an abort
-// and never a hang.
+// The game's start: where no window can open, one German line on stderr and exit status 1, never an abort
+// and never a hang; a display that answers slowly is waited for; Qt's own lines never reach the player.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/WorkDir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <list>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -86,11 +90,12 @@ std::unique_ptr<QProcess> launchGame(const QStringList& changes, const QStringLi
     return game;
 }
 
-// Waits for the game to end (30 s at most: a hang fails the test with exit code -1).
+// Waits for the game to end (90 s at most, more than the game waits for a display: a hang fails the test with
+// exit code -1).
 Start finishGame(QProcess& game)
 {
     Start start;
-    if (!game.waitForFinished(30000)) {
+    if (!game.waitForFinished(90000)) {
         game.kill();
         game.waitForFinished();
         return start;
@@ -104,6 +109,14 @@ Start finishGame(QProcess& game)
 Start startGame(const QStringList& changes, const QStringList& prefix = {})
 {
     return finishGame(*launchGame(changes, prefix));
+}
+
+// The line that says the game waits, a few seconds into a display's silence.
+QString waiting(const QString& x, const QString& wayland)
+{
+    return QStringLiteral("Spiel: Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet noch "
+                          "nicht: das Spiel wartet bis zu 60 Sekunden auf sie.\n")
+        .arg(x, wayland);
 }
 
 QString unanswered(const QString& x, const QString& wayland)
@@ -148,13 +161,14 @@ TEST(Start, EveryFailureGetsOneGermanLineWithItsReasonAndStatusOne)
     };
     const Case cases[] = {
         {"an X display that takes the connection and never answers",
-         unset({QStringLiteral("DISPLAY=") + hung, runtimeDir}), unanswered(hung, {})},
-        {"the same over TCP", unset({QStringLiteral("DISPLAY=") + hungTcp, runtimeDir}), unanswered(hungTcp, {})},
+         unset({QStringLiteral("DISPLAY=") + hung, runtimeDir}), waiting(hung, {}) + unanswered(hung, {})},
+        {"the same over TCP", unset({QStringLiteral("DISPLAY=") + hungTcp, runtimeDir}),
+         waiting(hungTcp, {}) + unanswered(hungTcp, {})},
         {"the same with xcb asked for",
          unset({QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + hung, runtimeDir}),
-         unanswered(hung, {})},
+         waiting(hung, {}) + unanswered(hung, {})},
         {"a compositor that never answers", unset({QStringLiteral("WAYLAND_DISPLAY=wayland-hung"), runtimeDir}),
-         unanswered({}, QStringLiteral("wayland-hung"))},
+         waiting({}, QStringLiteral("wayland-hung")) + unanswered({}, QStringLiteral("wayland-hung"))},
         {"a dead WAYLAND_DISPLAY", unset({QStringLiteral("WAYLAND_DISPLAY=wayland-dead"), runtimeDir}),
          unanswered({}, QStringLiteral("wayland-dead"))},
         {"a dead WAYLAND_DISPLAY with wayland asked for",
@@ -162,13 +176,13 @@ TEST(Start, EveryFailureGetsOneGermanLineWithItsReasonAndStatusOne)
          unanswered({}, QStringLiteral("wayland-dead"))},
         {"a hung X and a dead Wayland display",
          unset({QStringLiteral("DISPLAY=") + hung, QStringLiteral("WAYLAND_DISPLAY=wayland-dead"), runtimeDir}),
-         unanswered(hung, QStringLiteral("wayland-dead"))},
+         waiting(hung, QStringLiteral("wayland-dead")) + unanswered(hung, QStringLiteral("wayland-dead"))},
         {"a platform plugin that is not installed",
          {QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
          QStringLiteral(
              "Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" fehlt: ohne es öffnet das Spiel kein Fenster.\n")},
     };
-    std::list<std::unique_ptr<QProcess>> games; // all at once: each hung display costs its patience
+    std::list<std::unique_ptr<QProcess>> games; // all at once: each hung display costs the game's patience, 60 s
     for (const Case& c : cases)
         games.push_back(launchGame(c.environment));
     auto game = games.begin();
@@ -275,6 +289,171 @@ TEST(Start, WithoutDevNullTheDescriptorsAreStillCountedRightly)
     EXPECT_EQ(enough.exitCode, 1);
     EXPECT_EQ(enough.errors, QStringLiteral("Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" fehlt: ohne es öffnet "
                                             "das Spiel kein Fenster.\n"));
+}
+
+} // namespace
+
+namespace {
+
+// An Xvfb of its own, at the given size; skipped (empty display) where there is none.
+class OwnX {
+public:
+    OwnX()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x720x24")});
+        QByteArray number;
+        while (!number.contains('\n') && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput();
+        number_ = QString::fromLatin1(number.trimmed());
+    }
+    ~OwnX()
+    {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    OwnX(const OwnX&) = delete;
+    OwnX& operator=(const OwnX&) = delete;
+    bool there() const { return !number_.isEmpty(); }
+    QString display() const { return QStringLiteral(":") + number_; }
+    QString socket() const { return QStringLiteral("/tmp/.X11-unix/X") + number_; }
+
+    // Whether a mapped top-level window named "Spiel" is on the server.
+    bool gameWindowShown() const
+    {
+        xcb_connection_t* c = xcb_connect(display().toLocal8Bit().constData(), nullptr);
+        bool shown = false;
+        if (xcb_connection_has_error(c) == 0) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+            const xcb_window_t* children = tree ? xcb_query_tree_children(tree) : nullptr;
+            for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+                xcb_get_property_reply_t* name = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, children[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
+                    nullptr);
+                xcb_get_window_attributes_reply_t* attributes =
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+                shown = name && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+                        && QByteArray(static_cast<const char*>(xcb_get_property_value(name)),
+                                      xcb_get_property_value_length(name))
+                               == "Spiel";
+                std::free(name);
+                std::free(attributes);
+            }
+            std::free(tree);
+        }
+        xcb_disconnect(c);
+        return shown;
+    }
+
+private:
+    QProcess server_;
+    QString number_;
+};
+
+// A display of its own between the game and an X server (spiel_display_proxy); ends with the test.
+class Proxy {
+public:
+    Proxy(const OwnX& x, const char* mode, int ms) : number_(freeDisplayNumber())
+    {
+        proxy_.start(QStringLiteral(SPIEL_DISPLAY_PROXY),
+                     {QString::number(number_), x.socket(), QString::fromLatin1(mode), QString::number(ms)});
+        QByteArray ready;
+        while (!ready.contains('\n') && proxy_.waitForReadyRead(10000))
+            ready += proxy_.readAllStandardOutput();
+    }
+    ~Proxy()
+    {
+        proxy_.terminate(); // it removes its socket, and so does the test where it could not
+        proxy_.waitForFinished();
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number_));
+    }
+    Proxy(const Proxy&) = delete;
+    Proxy& operator=(const Proxy&) = delete;
+    QString display() const { return QStringLiteral(":%1").arg(number_); }
+
+private:
+    int number_;
+    QProcess proxy_;
+};
+
+// The game on the X display alone. Under the sanitizers the strict string check is off, as in the real-window
+// checks: libxkbcommon-x11, which Qt's X11 platform uses, reads a name without a final zero byte.
+QStringList onX(const QString& display)
+{
+    return {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("WAYLAND_SOCKET"),
+            QStringLiteral("DISPLAY=") + display,
+            QStringLiteral("ASAN_OPTIONS=%1:strict_string_checks=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+}
+
+// Runs events of nothing but waits until the condition holds or `seconds` have passed; its last value.
+bool waitUntil(const std::function<bool()>& condition, int seconds)
+{
+    for (int i = 0; i < seconds * 20 && !condition(); ++i)
+        ::usleep(50000);
+    return condition();
+}
+
+// A display whose every answer comes 8 s late, as a loaded machine's or a slow link's: the game says once that
+// it waits, and its window opens.
+TEST(Start, ADisplayThatAnswersLateIsWaitedForAndTheWindowOpens)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir; // the game's pictures: a missing one would open a box before the window
+    const Proxy late(x, "delay", 8000);
+    const std::unique_ptr<QProcess> game = launchGame(onX(late.display()));
+    EXPECT_TRUE(waitUntil([&] { return x.gameWindowShown() || game->state() == QProcess::NotRunning; }, 50));
+    EXPECT_TRUE(x.gameWindowShown());
+    game->terminate(); // as the desktop ends it
+    const Start start = finishGame(*game);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.errors.toStdString(), waiting(late.display(), {}).toStdString());
+}
+
+// A display that goes away during the start, at once (while the game asks it before Qt), early (while Qt
+// connects, or while Xlib does, about 20 to 30 ms in) or late (while the window is made and shown): one German
+// line, status 1, no crash.
+TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    for (const int ms : {0, 20, 25, 30, 40, 300}) {
+        const Proxy dying(x, "die", ms);
+        const Start start = startGame(onX(dying.display()));
+        EXPECT_EQ(start.status, QProcess::NormalExit) << ms;
+        EXPECT_EQ(start.exitCode, 1) << ms;
+        EXPECT_EQ(start.errors.toStdString(), QStringLiteral("Spiel: Die grafische Sitzung (DISPLAY=\"%1\") ist nicht "
+                                                             "mehr erreichbar: das Spiel endet.\n")
+                                                  .arg(dying.display())
+                                                  .toStdString())
+            << ms;
+    }
+}
+
+// Without XDG_RUNTIME_DIR (su, some remote sessions) Qt warns in English when it starts: nothing reaches the
+// player. Qt's fallback folder goes into a temporary folder of the test's.
+TEST(Start, WithoutARuntimeFolderNothingIsSaid)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    const QTemporaryDir temporary;
+    const std::unique_ptr<QProcess> game = launchGame(onX(x.display()) << QStringLiteral("XDG_RUNTIME_DIR")
+                                                                       << QStringLiteral("TMPDIR=") + temporary.path());
+    EXPECT_TRUE(waitUntil([&] { return x.gameWindowShown() || game->state() == QProcess::NotRunning; }, 20));
+    game->terminate();
+    const Start start = finishGame(*game);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.errors.toStdString(), "");
 }
 
 } // namespace

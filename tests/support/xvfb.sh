@@ -13,7 +13,8 @@ game=
 # Ends the game, the window manager and the X server where they run, each waited for.
 stop_x() {
     [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
+    # fluxbox does not end on SIGTERM while it waits for its children: SIGKILL.
+    [ -n "$wm" ] && kill -KILL "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
     game='' wm='' xvfb=''
 }
@@ -44,12 +45,26 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Starts openbox on $DISPLAY and waits up to five seconds until it has taken the screen.
-start_openbox() {
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-    wm=$!
+# Waits up to five seconds until the window manager has taken the screen.
+wait_for_wm() {
     for _ in $(seq 50); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
     done
+}
+
+# Starts openbox on $DISPLAY.
+start_openbox() {
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm=$!
+    wait_for_wm
+}
+
+# Starts fluxbox on $DISPLAY with a configuration of its own in $tmp (fluxbox writes one where it finds none).
+start_fluxbox() {
+    mkdir -p "$tmp/fluxbox"
+    : >"$tmp/fluxbox/init"
+    HOME=$tmp/fluxbox-home fluxbox -rc "$tmp/fluxbox/init" >"$tmp/fluxbox.log" 2>&1 &
+    wm=$!
+    wait_for_wm
 }

@@ -76,3 +76,33 @@ TEST(Placement, AnOwnedWindowMovesByAsMuchAsItsOwnerThenStaysOnTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// Qt puts a window coordinate c at device pixel round(c * scale): the start that lands nearest to the wanted
+// device pixel within the allowed span, so that no edge of the window lands past the screen's by rounding.
+TEST(Placement, TheScaledStartLandsNearestToTheWantedDevicePixelWithinTheSpan)
+{
+    struct StartCase {
+        const char* what;
+        int wanted, lowest, highest;
+        double scale;
+        int expected;
+    };
+    const StartCase cases[] = {
+        {"unscaled: as wanted", 5, 0, 10, 1, 5},
+        {"125 %: 311 lands at 389", 389, 0, 2000, 1.25, 311},
+        {"150 %: 189 lands at 284", 284, 0, 2000, 1.5, 189},
+        {"150 %: pixel 1 cannot be reached, 0 is as near as 2", 1, 0, 10, 1.5, 0},
+        {"125 %: 7 cannot be reached and 8 is past the span: 5 lands at 6", 7, 0, 7, 1.25, 5},
+        {"150 % on 1080 rows, 792 high with a bottom frame of 5: not 284 but 282", 284, 0, 283, 1.5, 188},
+        {"no start lands within the span: the first after its low end", 4, 4, 4, 1.5, 3},
+        {"200 %: odd pixels cannot be reached, the span's edge can", 301, 300, 301, 2, 150},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tk::scaledStart(c.wanted, c.lowest, c.highest, c.scale), c.expected);
+    }
+}
+
+} // namespace

@@ -1,43 +1,94 @@
-// The scale of the game's windows: as large as the desktop asks while the game window fits the free area.
+// The scale of the game's windows: the largest up to the desktop's at which the game window fits the free area,
+// and where the game window then stands.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/Placement.h"
 #include "toolkit/Scale.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Scale, TheLargestAtWhichTheWindowFitsWholeNumbersFirst)
+// The game window as designed (an oracle of its own): outer 811 x 558, frame and title bar included, at 310, 176.
+constexpr QSize kOuter{811, 558};
+constexpr QPoint kPlace{310, 176};
+constexpr double kDesktops[] = {1, 1.25, 1.5, 1.75, 2, 2.5};
+
+// For each screen, with and without a panel of 40 pixels at the bottom, the scale for each desktop scale above.
+TEST(Scale, TheLargestStepUpToTheDesktopsAtWhichTheWindowFitsAndItsPlaceOnTheScreen)
 {
-    const QSize outer(811, 558); // the game window, frame and title bar included
     struct Case {
-        const char* screen;
-        double desktop;
-        QSize available; // device pixels, panels taken off
-        double expected;
+        QSize screen;
+        int panel;
+        double expected[std::size(kDesktops)];
     };
     const Case cases[] = {
-        {"1920x1080, 40-pixel panel, 100 %", 1.0, {1920, 1040}, 1.0},
-        {"1920x1080, 40-pixel panel, 125 %: rounds down to 1", 1.25, {1920, 1040}, 1.0},
-        {"1920x1080, 40-pixel panel, 150 %: 2 is too tall", 1.5, {1920, 1040}, 1.5},
-        {"1920x1080, no panel, 150 %: 2 needs 1116 rows", 1.5, {1920, 1080}, 1.5},
-        {"1920x1080, 40-pixel panel, 175 %", 1.75, {1920, 1040}, 1.75},
-        {"1920x1080, 40-pixel panel, 200 %: only 1 fits", 2.0, {1920, 1040}, 1.0},
-        {"1920x1200, no panel, 200 %: 1116 rows fit", 2.0, {1920, 1200}, 2.0},
-        {"2560x1440, 40-pixel panel, 150 %: rounds up to 2", 1.5, {2560, 1400}, 2.0},
-        {"2560x1440, 40-pixel panel, 250 %: 3 too tall, 2.5 fits", 2.5, {2560, 1400}, 2.5},
-        {"2560x1440, 60-pixel panel, 250 %: 3 and 2.5 too tall", 2.5, {2560, 1380}, 2.0},
-        {"3840x2160, 48-pixel panel, 250 %: rounds up to 3", 2.5, {3840, 2112}, 3.0},
-        {"3840x2160, 48-pixel panel, 400 %: 4 and 3 too tall", 4.0, {3840, 2112}, 3.0},
-        {"3200x1800, side dock of 100, 200 %", 2.0, {3100, 1800}, 2.0},
-        {"1366x768, 32-pixel panel, 100 %", 1.0, {1366, 736}, 1.0},
-        {"800x600, smaller than the window: stays at 1", 1.0, {800, 600}, 1.0},
-        {"1024x600 netbook at 150 %: stays at 1", 1.5, {1024, 576}, 1.0},
-        {"exactly the window at 2", 2.0, {1622, 1116}, 2.0},
-        {"one row short of the window at 2", 2.0, {1622, 1115}, 1.0},
-        {"a desktop below 1 still draws at 1", 0.75, {1920, 1040}, 1.0},
+        // 1.5 is 1217 pixels wide.
+        {{1024, 768}, 0, {1, 1.25, 1.25, 1.25, 1.25, 1.25}},
+        {{1024, 768}, 40, {1, 1.25, 1.25, 1.25, 1.25, 1.25}},
+        // 1.25 is 698 rows high: it fits 720 rows, not 680.
+        {{1280, 720}, 0, {1, 1.25, 1.25, 1.25, 1.25, 1.25}},
+        {{1280, 720}, 40, {1, 1, 1, 1, 1, 1}},
+        {{1366, 768}, 0, {1, 1.25, 1.25, 1.25, 1.25, 1.25}},
+        {{1366, 768}, 40, {1, 1.25, 1.25, 1.25, 1.25, 1.25}},
+        // 2 needs 1116 rows, 1.75 977.
+        {{1920, 1080}, 0, {1, 1.25, 1.5, 1.75, 1.75, 1.75}},
+        {{1920, 1080}, 40, {1, 1.25, 1.5, 1.75, 1.75, 1.75}},
+        {{1920, 1200}, 40, {1, 1.25, 1.5, 1.75, 2, 2}},
+        // 2.5 needs 1395 rows.
+        {{2560, 1440}, 0, {1, 1.25, 1.5, 1.75, 2, 2.5}},
+        {{2560, 1440}, 40, {1, 1.25, 1.5, 1.75, 2, 2.5}},
+        {{3840, 2160}, 0, {1, 1.25, 1.5, 1.75, 2, 2.5}},
+        {{3840, 2160}, 40, {1, 1.25, 1.5, 1.75, 2, 2.5}},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(tk::chooseScale(c.desktop, c.available, outer), c.expected) << c.screen;
+    for (const Case& c : cases) {
+        const QRect available(QPoint(0, 0), c.screen - QSize(0, c.panel));
+        for (std::size_t i = 0; i < std::size(kDesktops); ++i) {
+            SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height() << ", panel " << c.panel
+                                            << ", desktop " << kDesktops[i]);
+            const double scale = tk::chooseScale(kDesktops[i], available.size(), kOuter);
+            EXPECT_DOUBLE_EQ(scale, c.expected[i]);
+            // Whatever the case, the window at that scale lies wholly on the free area.
+            const QSize outer(tk::deviceLength(kOuter.width(), scale), tk::deviceLength(kOuter.height(), scale));
+            const QPoint wanted(tk::deviceLength(kPlace.x(), scale), tk::deviceLength(kPlace.y(), scale));
+            EXPECT_TRUE(available.contains(QRect(tk::placeOnScreen(wanted, outer, available), outer)));
+        }
+    }
+}
+
+// Scale, outer size and place of the game window in device pixels, worked out by hand.
+TEST(Scale, SizeAndPlaceInDevicePixels)
+{
+    struct Case {
+        const char* what;
+        double desktop;
+        QRect available;
+        double scale;
+        QSize outer;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"125 % on 1920 x 1080: at its place", 1.25, {0, 0, 1920, 1080}, 1.25, {1014, 698}, {388, 220}},
+        {"150 % on 1280 x 720: 1.25, moved left and up", 1.5, {0, 0, 1280, 720}, 1.25, {1014, 698}, {266, 22}},
+        {"150 % on 1920 x 1080: up to the bottom edge", 1.5, {0, 0, 1920, 1080}, 1.5, {1217, 837}, {465, 243}},
+        {"200 % on 1920 x 1080: 1.75", 2, {0, 0, 1920, 1080}, 1.75, {1419, 977}, {501, 103}},
+        {"the same above a panel", 2, {0, 0, 1920, 1040}, 1.75, {1419, 977}, {501, 63}},
+        {"250 % on 3840 x 2160 above a panel", 2.5, {0, 0, 3840, 2120}, 2.5, {2028, 1395}, {775, 440}},
+        {"200 % on 1024 x 768: 1.25", 2, {0, 0, 1024, 768}, 1.25, {1014, 698}, {10, 70}},
+        {"Xft.dpi 125: the desktop's own 1.3", 125.0 / 96, {0, 0, 1920, 1080}, 125.0 / 96, {1056, 727}, {404, 229}},
+        {"a desktop below 1 still draws at 1", 0.75, {0, 0, 1920, 1040}, 1, {811, 558}, {310, 176}},
+        {"800 x 600, too small at 1: below it", 1, {0, 0, 800, 600}, 0.75, {608, 419}, {192, 132}},
+        {"exactly the window at 2", 2, {0, 0, 1622, 1116}, 2, {1622, 1116}, {0, 0}},
+        {"one row short of the window at 2", 2, {0, 0, 1622, 1115}, 1.75, {1419, 977}, {203, 138}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double scale = tk::chooseScale(c.desktop, c.available.size(), kOuter);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        const QSize outer(tk::deviceLength(kOuter.width(), scale), tk::deviceLength(kOuter.height(), scale));
+        EXPECT_EQ(outer, c.outer);
+        const QPoint wanted(tk::deviceLength(kPlace.x(), scale), tk::deviceLength(kPlace.y(), scale));
+        EXPECT_EQ(tk::placeOnScreen(wanted, outer, c.available), c.place);
+    }
 }
 
 } // namespace
