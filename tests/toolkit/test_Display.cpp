@@ -10,8 +10,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -36,6 +41,56 @@ TEST(Display, TheDesktopsScaleIsXftDpiOver96)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(tk::scaleFromResources(c.resources), c.scale) << c.resources;
+}
+
+// An X server of the test's own on a Unix socket that answers the connection set-up with one reply, written
+// byte by byte from the protocol: status 0 (failed) with its reason after the eight-byte head, or 2
+// (authenticate) with its reason in the additional data. Either turns the game away with the server's words;
+// neither is an answer to open a window on.
+TEST(Display, AnXServersRefusalAndItsDemandToAuthenticateAreBothRefusals)
+{
+    struct Case {
+        const char* what;
+        unsigned char status;
+        QByteArray reason;
+    };
+    const Case cases[] = {
+        {"failed", 0, "No protocol specified"},
+        {"authenticate", 2, "XDM-AUTHORIZATION-1 needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("x")));
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(server, 1), 0);
+        QByteArray reply(8, '\0');
+        reply[0] = static_cast<char>(c.status);
+        const QByteArray padded = c.reason + QByteArray((4 - c.reason.size() % 4) % 4, '\0');
+        if (c.status == 0) {
+            reply[1] = static_cast<char>(c.reason.size());
+        }
+        reply[2] = 11; // protocol 11.0
+        reply[6] = static_cast<char>(padded.size() / 4);
+        reply += padded;
+        std::thread answer([&] {
+            const int client = ::accept(server, nullptr, nullptr);
+            std::array<char, 12> head{};
+            [[maybe_unused]] const ssize_t got = ::recv(client, head.data(), head.size(), MSG_WAITALL);
+            [[maybe_unused]] const ssize_t sent = ::send(client, reply.constData(), reply.size(), 0);
+            ::close(client);
+        });
+        const tk::DisplayAnswer asked = tk::askX(path + ":0", tk::Patience{std::chrono::seconds(10)});
+        answer.join();
+        ::close(server);
+        EXPECT_EQ(asked.kind, tk::DisplayAnswer::Kind::Refused);
+        EXPECT_EQ(asked.reason, QString::fromLatin1(c.reason));
+    }
 }
 
 // An Xvfb of its own, whose root window gets the resources and the work area a desktop would set.
