@@ -67,7 +67,7 @@ QString whyText(Why why)
     QString text = QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geladen werden: %2")
                        .arg(QDir::toNativeSeparators(path), whyText(why));
     // A missing file mostly means a game started in the wrong folder: say where it looked and how to start it.
-    if (why == Why::Missing && !path.startsWith(QLatin1String(":/")))
+    if (why == Why::Missing)
         text += QStringLiteral(" im Ordner \u201E%1\u201C. Das Spiel sucht seine Bilder in dem Ordner, in dem es "
                                "gestartet wird: bitte mit \u201Emake play\u201C starten oder in seinem Ordner "
                                "\u201Erun\u201C")
@@ -285,14 +285,6 @@ std::shared_ptr<const LoadedPicture> counted(const QString& path, std::shared_pt
     return picture;
 }
 
-std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path, std::optional<Drawn> drawn)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(path, Why::Missing);
-    return counted(path, std::make_shared<const LoadedPicture>(decode(path, file.readAll(), drawn)), drawn);
-}
-
 // The size, depth and compression that an OS/2 or a Windows header of that size states; false for a header
 // the reader does not know or that the bytes do not hold.
 bool readHeaderFields(QByteArrayView bytes, std::int64_t headerSize, BitmapHeader& h)
@@ -413,9 +405,6 @@ QImage keyedOut(const QImage& picture)
 
 std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::optional<Drawn> drawn)
 {
-    if (path.startsWith(QLatin1String(":/")))
-        return loadEmbedded(path, drawn);
-
     const QByteArray name = QFile::encodeName(path);
     struct stat s {};
     if (::lstat(name.constData(), &s) != 0)
@@ -478,15 +467,6 @@ QImage embeddedPicture(const QString& path)
         return {};
     return QImage(data + bilddateien::kStoredHeaderBytes, static_cast<int>(width), static_cast<int>(height),
                   static_cast<qsizetype>(4 * width), format);
-}
-
-QImage readBitmap(const QString& path)
-{
-    try {
-        return loadBitmapFile(path)->picture();
-    } catch (const Error&) {
-        return {};
-    }
 }
 
 void forgetPictures() { cache().clear(); }

@@ -80,15 +80,12 @@ QImage keyedOut(const QImage& picture);
 // Anything that would write to it (painting on it, bits(), setPixel) detaches a copy first: only read it.
 QImage embeddedPicture(const QString& path);
 
-// Reads a bitmap file by a path relative to the working directory, or an embedded one (":/..."). A file
-// whose bytes are the same as when it was last decoded is not decoded again (its size and two hashes of the
-// bytes are kept to tell, not the bytes).
+// Reads a bitmap file by a path relative to the working directory. A file whose bytes are the same as when it
+// was last decoded is not decoded again (its size and two hashes of the bytes are kept to tell, not the bytes).
 // Throws Error with the player's text, naming the file and saying what is wrong.
 // With a drawn form it is made too; a picture or form that does not fit into kPictureMemory beside the
 // pictures shown is refused as too large.
 std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::optional<Drawn> drawn = std::nullopt);
-// The same, with a null picture when it cannot be read.
-QImage readBitmap(const QString& path);
 // Drops every picture kept for reuse; sprites keep what they show.
 void forgetPictures();
 // The bytes counted against kPictureMemory now: every picture alive and the bytes of a file being read.

@@ -59,10 +59,10 @@ struct Scene {
             {.kind = Kind::Sprite, .name = "over", .left = 20, .top = -5, .width = 150, .height = 60, .visible = false},
         };
         window.build(controls);
-        sprite("field").setPicture(pattern(120, 100, 0));
-        sprite("car").setPicture(keyed(20, 20, 90));
-        sprite("box").setPicture(pattern(24, 16, 170));
-        sprite("walker").setPicture(keyed(20, 20, 40));
+        sprite("field").setDrawnPicture(pattern(120, 100, 0));
+        sprite("car").setDrawnPicture(tk::keyedOut(keyed(20, 20, 90)));
+        sprite("box").setDrawnPicture(pattern(24, 16, 170));
+        sprite("walker").setDrawnPicture(tk::keyedOut(keyed(20, 20, 40)));
     }
 
     tk::Sprite& sprite(const char* name) { return window.find<tk::Sprite>(name); }
@@ -162,10 +162,11 @@ std::vector<Case> cases()
         {"a label's text growing and shrinking on the panel",
          {[](Scene& s) { s.label().setText(QStringLiteral("12345")); },
           [](Scene& s) { s.label().setText(QStringLiteral("7")); }, [](Scene& s) { s.label().setText(QString()); }}},
-        {"a figure's picture replaced", {[](Scene& s) { s.sprite("walker").setPicture(keyed(20, 20, 200)); }}},
+        {"a figure's picture replaced",
+         {[](Scene& s) { s.sprite("walker").setDrawnPicture(tk::keyedOut(keyed(20, 20, 200))); }}},
         {"the game-over picture shown over the field and the panel, then gone",
          {[](Scene& s) {
-              s.sprite("over").setPicture(pattern(150, 60, 77));
+              s.sprite("over").setDrawnPicture(pattern(150, 60, 77));
               s.sprite("over").setVisible(true);
           },
           moveBy("walker", 3, -4), [](Scene& s) { s.sprite("over").setVisible(false); }}},
