@@ -456,9 +456,9 @@ TEST(PictureFile, ManyFilesStillLoadAndForgettingLeavesTheSpritesAlone)
 
 namespace {
 
-// What the pictures count is what they hold: the picture as decoded, each drawn form as it is made (the
-// opaque form of a 32-bit picture is the picture itself), no file bytes once read, and nothing once no sprite
-// shows them and they are forgotten.
+// What the pictures count is what they hold: the file bytes kept, the picture as decoded, each drawn form as it
+// is made (the opaque form of a 32-bit picture is the picture itself), and nothing once no sprite shows them and
+// they are forgotten.
 TEST(PictureFile, ThePicturesCountWhatTheyHold)
 {
     WorkDir dir(false);
@@ -473,13 +473,13 @@ TEST(PictureFile, ThePicturesCountWhatTheyHold)
                      {.kind = Kind::Sprite, .name = "opaque", .look = {.autoSize = true, .transparent = false}}};
         constexpr std::int64_t form = 64 * 32 * 4;
         t.sprite("keyed").loadPicture(QStringLiteral("palette.bmp"));
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + form);
         t.sprite("opaque").loadPicture(QStringLiteral("palette.bmp"));
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + 2 * form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form);
         t.sprite("opaque").loadPicture(QStringLiteral("plain.bmp"));
         t.sprite("keyed").loadPicture(QStringLiteral("plain.bmp"));
         // palette.bmp is shown no more but kept for reuse
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + 2 * form + 2 * form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form + plain.size() + 2 * form);
         tk::forgetPictures();
         EXPECT_EQ(tk::pictureMemory() - before, 2 * form); // what the sprites show
     }
