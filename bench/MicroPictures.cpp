@@ -23,10 +23,13 @@ double heapBytes()
     return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
+// The slots (transparent sprites) given one shared blank pixel, so that they hold nothing of the files.
 void emptySlots(TFSpiel& spiel)
 {
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
     for (tk::Sprite* slot : spiel.Image.sprites)
-        slot->setPicture(QImage());
+        slot->setDrawnPicture(blank);
 }
 
 // The lot of one set-up: 27 parked cars read from the files into the slot sprites.

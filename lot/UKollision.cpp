@@ -28,11 +28,10 @@ TKollision::TKollision(tk::Sprite& Auto, tk::Sprite& Harry, tk::Sprite& Oma, tk:
 
 int TKollision::Rand() const { return AutoBild->width() / 2 - 5; }
 
-bool TKollision::Parken(int X, int Y, const TSlotSprites& Bilder, bool& Crash)
+bool TKollision::Parken(int X, int Y, const TSlotSprites& Platzbilder, bool& Crash)
 {
     Crash = false;
     bool parked = false;
-    Platzbilder = Bilder;
     const int m = Rand();
     // Every slot is visited, even after a hit.
     for (int k = kFirstSlot; k <= kLastSlot; ++k) {

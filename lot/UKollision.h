@@ -34,5 +34,4 @@ private:
     tk::Sprite* OmaBild;
     tk::Sprite* HarrysAutoBild;
     tk::Sprite* HarrysAuto2Bild;
-    TSlotSprites Platzbilder; // those of the last Parken call
 };

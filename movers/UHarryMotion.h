@@ -22,7 +22,6 @@ public:
 
     int GetZielX() const { return ZielX; }
     int GetZielY() const { return ZielY; }
-    int GetTakt() const { return Takt; } // no caller: kept as part of the class's interface
     int GetZaehler() const { return Zaehler; }
     double GetExactX() const { return X; }
     double GetExactY() const { return Y; }

@@ -3,12 +3,9 @@
 #include "toolkit/Font.h"
 
 #include <QByteArray>
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <map>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -18,33 +15,10 @@ namespace {
 
 constexpr const char* kFamily = "Liberation Sans";
 constexpr std::array kFaceStyles{"Regular", "Bold"};
-constexpr std::array kFaceFileNames{"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"};
-// Where the distributions install the face: Debian and Ubuntu (fonts-liberation, fonts-liberation2), Fedora,
-// Arch and openSUSE. Reading the system's font configuration to find it costs more than the rest of the start
-// before the window is shown; a folder here is looked at first, and the configuration asked only where none holds it.
-constexpr std::array kUsualFolders{
-    "/usr/share/fonts/truetype/liberation/", "/usr/share/fonts/truetype/liberation2/",
-    "/usr/share/fonts/liberation-sans/",     "/usr/share/fonts/liberation-sans-fonts/",
-    "/usr/share/fonts/liberation/",          "/usr/share/fonts/truetype/",
-};
-
-// The face's files in the first usual folder that holds both; empty when none does.
-std::vector<QByteArray> filesAtTheUsualPlace()
-{
-    for (const char* folder : kUsualFolders) {
-        std::vector<QByteArray> files;
-        for (const char* name : kFaceFileNames)
-            if (const QByteArray file = QByteArray(folder) + name; ::access(file.constData(), R_OK) == 0)
-                files.push_back(file);
-        if (files.size() == kFaceFileNames.size())
-            return files;
-    }
-    return {};
-}
 
 // The files of the game's face, regular and bold, as the system's font configuration knows them (from its
 // caches, without a scan); empty unless both are installed.
-std::vector<QByteArray> filesOfTheConfiguration()
+std::vector<QByteArray> filesOfTheFace()
 {
     std::vector<QByteArray> files;
     FcConfig* system = FcInitLoadConfigAndFonts();
@@ -70,42 +44,6 @@ std::vector<QByteArray> filesOfTheConfiguration()
     return files;
 }
 
-// Whether one of the fonts holds the family in the style, as the font files name themselves.
-bool holds(const FcFontSet* fonts, const char* style)
-{
-    auto named = [](FcPattern* font, const char* object, const char* wanted) {
-        FcChar8* value = nullptr;
-        for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i)
-            if (std::strcmp(reinterpret_cast<const char*>(value), wanted) == 0)
-                return true;
-        return false;
-    };
-    for (int i = 0; fonts && i < fonts->nfont; ++i)
-        if (named(fonts->fonts[i], FC_FAMILY, kFamily) && named(fonts->fonts[i], FC_STYLE, style))
-            return true;
-    return false;
-}
-
-// A font configuration that holds the files alone, when they are the game's face in regular and bold; else null.
-FcConfig* configurationOf(const std::vector<QByteArray>& files)
-{
-    if (files.empty())
-        return nullptr;
-    FcConfig* config = FcConfigCreate();
-    if (!config)
-        return nullptr;
-    bool added = true;
-    for (const QByteArray& file : files)
-        added = added && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.constData()));
-    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
-    if (!added
-        || !std::all_of(kFaceStyles.begin(), kFaceStyles.end(), [&](const char* s) { return holds(fonts, s); })) {
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
-}
-
 } // namespace
 
 QFont makeFont(FontSpec wanted)
@@ -122,14 +60,20 @@ QFont makeFont(FontSpec wanted)
     return made.emplace(key, font).first->second;
 }
 
+// What it buys: 0.4 MB, 7 to 8 % of the anonymous memory in play, and 0.8 to 2.4 ms of the first frame (bench).
 void useOnlyTheGamesFace()
 {
-    FcConfig* config = configurationOf(filesAtTheUsualPlace());
-    if (!config)
-        config = configurationOf(filesOfTheConfiguration());
+    const std::vector<QByteArray> files = filesOfTheFace();
+    if (files.empty())
+        return;
+    FcConfig* config = FcConfigCreate();
     if (!config)
         return;
-    FcConfigSetCurrent(config); // holds its own reference
+    bool added = true;
+    for (const QByteArray& file : files)
+        added = added && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.constData()));
+    if (added)
+        FcConfigSetCurrent(config); // holds its own reference
     FcConfigDestroy(config);
 }
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 #include <QResource>
 #include <algorithm>
@@ -67,7 +66,7 @@ QString whyText(Why why)
     QString text = QStringLiteral("Die Bilddatei \u201E%1\u201C kann nicht geladen werden: %2")
                        .arg(QDir::toNativeSeparators(path), whyText(why));
     // A missing file mostly means a game started in the wrong folder: say where it looked and how to start it.
-    if (why == Why::Missing && !path.startsWith(QLatin1String(":/")))
+    if (why == Why::Missing)
         text += QStringLiteral(" im Ordner \u201E%1\u201C. Das Spiel sucht seine Bilder in dem Ordner, in dem es "
                                "gestartet wird: bitte mit \u201Emake play\u201C starten oder in seinem Ordner "
                                "\u201Erun\u201C")
@@ -147,33 +146,17 @@ bool complete(QByteArrayView bytes, const BitmapHeader& h)
     return rowBytes * h.height <= bytes.size() - h.pixelsAt;
 }
 
-// The bytes of every picture alive (LoadedPicture::cost) and of the file being read.
+// The bytes of every picture alive (LoadedPicture::cost), of the file being read and of the files kept.
 std::int64_t& held()
 {
     static std::int64_t bytes = 0;
     return bytes;
 }
 
-// What a file's bytes are, to tell whether they have changed, without keeping them: their number and two
-// 64-bit hashes of them under different seeds. Qt's hash runs at memory speed (0.06 ms for the game-over
-// picture's 1.3 MB here, where a SHA-256 took 11 ms, a hitch at every game over); a change of the file that
-// keeps its size and both hashes is a coincidence far rarer than a fault of the disk.
-struct Fingerprint {
-    qsizetype size = 0;
-    std::array<std::size_t, 2> hashes{};
-
-    explicit Fingerprint(const QByteArray& bytes)
-        : size(bytes.size()),
-          hashes{qHashBits(bytes.constData(), static_cast<std::size_t>(bytes.size()), 0x9E3779B97F4A7C15u),
-                 qHashBits(bytes.constData(), static_cast<std::size_t>(bytes.size()), 0xC2B2AE3D27D4EB4Fu)}
-    {}
-    bool operator==(const Fingerprint&) const = default;
-};
-
-// One file as it was last decoded: its bytes alone decide whether it has changed.
+// One file as it was last decoded, with its bytes: they alone decide whether it has changed.
 struct Kept {
     QString path;
-    Fingerprint bytes;
+    QByteArray bytes;
     std::shared_ptr<const LoadedPicture> picture;
 };
 
@@ -189,7 +172,7 @@ private:
     std::int64_t bytes_;
 };
 
-// The pictures kept for reuse, most recently used first.
+// The pictures kept for reuse, most recently used first; each holds its file's bytes against kPictureMemory.
 class Cache {
 public:
     ~Cache() { clear(); }
@@ -204,8 +187,16 @@ public:
         kept_.splice(kept_.begin(), kept_, it);
         return kept_.front();
     }
-    void drop(std::list<Kept>::iterator it) { kept_.erase(it); }
-    void keep(Kept entry) { kept_.push_front(std::move(entry)); }
+    void drop(std::list<Kept>::iterator it)
+    {
+        held() -= it->bytes.size();
+        kept_.erase(it);
+    }
+    void keep(Kept entry)
+    {
+        held() += entry.bytes.size();
+        kept_.push_front(std::move(entry));
+    }
     void clear()
     {
         while (!kept_.empty())
@@ -283,14 +274,6 @@ std::shared_ptr<const LoadedPicture> counted(const QString& path, std::shared_pt
     if (drawn)
         picture->drawn(*drawn);
     return picture;
-}
-
-std::shared_ptr<const LoadedPicture> loadEmbedded(const QString& path, std::optional<Drawn> drawn)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(path, Why::Missing);
-    return counted(path, std::make_shared<const LoadedPicture>(decode(path, file.readAll(), drawn)), drawn);
 }
 
 // The size, depth and compression that an OS/2 or a Windows header of that size states; false for a header
@@ -413,9 +396,6 @@ QImage keyedOut(const QImage& picture)
 
 std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::optional<Drawn> drawn)
 {
-    if (path.startsWith(QLatin1String(":/")))
-        return loadEmbedded(path, drawn);
-
     const QByteArray name = QFile::encodeName(path);
     struct stat s {};
     if (::lstat(name.constData(), &s) != 0)
@@ -440,14 +420,13 @@ std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::op
     bytes.truncate(got);
 
     Cache& kept = cache();
-    const Fingerprint read(bytes);
     if (const auto it = kept.find(path); it != kept.end()) {
-        if (it->bytes == read)
+        if (it->bytes == bytes)
             return counted(path, kept.use(it).picture, drawn);
         kept.drop(it); // the file has changed: decoded anew
     }
     auto picture = counted(path, std::make_shared<const LoadedPicture>(decode(path, bytes, drawn)), drawn);
-    kept.keep({path, read, picture});
+    kept.keep({path, bytes, picture}); // its bytes shared with those read, whose count ends on return
     return picture;
 }
 
@@ -478,15 +457,6 @@ QImage embeddedPicture(const QString& path)
         return {};
     return QImage(data + bilddateien::kStoredHeaderBytes, static_cast<int>(width), static_cast<int>(height),
                   static_cast<qsizetype>(4 * width), format);
-}
-
-QImage readBitmap(const QString& path)
-{
-    try {
-        return loadBitmapFile(path)->picture();
-    } catch (const Error&) {
-        return {};
-    }
 }
 
 void forgetPictures() { cache().clear(); }

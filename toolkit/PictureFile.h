@@ -15,9 +15,9 @@ namespace tk {
 inline constexpr int kMaxPictureSide = 2048; // pixels, width and height alike
 // The largest picture decoded, at 4 bytes per pixel: what the side allows.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{4} * kMaxPictureSide * kMaxPictureSide;
-// All pictures read from files together: decoded and in their drawn forms, with the bytes of the file being
-// read. The largest picture alone fits (a 32-bit one: its file's bytes, itself and its keyed form); a picture
-// beyond what is left once no longer needed ones are dropped is refused as too large.
+// All pictures read from files together: decoded and in their drawn forms, with the files' bytes while read and
+// while kept to tell a changed file. The largest picture alone fits (a 32-bit one: its file's bytes, itself and
+// its keyed form); a picture beyond what is left once no longer needed ones are dropped is refused as too large.
 inline constexpr std::int64_t kPictureMemory = 3 * kMaxPictureBytes + std::int64_t{64} * 1024;
 
 // What a bitmap's header says, for the checks made before decoding.
@@ -80,18 +80,16 @@ QImage keyedOut(const QImage& picture);
 // Anything that would write to it (painting on it, bits(), setPixel) detaches a copy first: only read it.
 QImage embeddedPicture(const QString& path);
 
-// Reads a bitmap file by a path relative to the working directory, or an embedded one (":/..."). A file
-// whose bytes are the same as when it was last decoded is not decoded again (its size and two hashes of the
-// bytes are kept to tell, not the bytes).
+// Reads a bitmap file by a path relative to the working directory. A file whose bytes are the same as when it
+// was last decoded is not decoded again (its bytes are kept beside the picture to tell).
 // Throws Error with the player's text, naming the file and saying what is wrong.
 // With a drawn form it is made too; a picture or form that does not fit into kPictureMemory beside the
 // pictures shown is refused as too large.
 std::shared_ptr<const LoadedPicture> loadBitmapFile(const QString& path, std::optional<Drawn> drawn = std::nullopt);
-// The same, with a null picture when it cannot be read.
-QImage readBitmap(const QString& path);
 // Drops every picture kept for reuse; sprites keep what they show.
 void forgetPictures();
-// The bytes counted against kPictureMemory now: every picture alive and the bytes of a file being read.
+// The bytes counted against kPictureMemory now: every picture alive, the bytes of a file being read and those
+// kept to tell a changed file.
 std::int64_t pictureMemory();
 
 } // namespace tk

@@ -20,15 +20,6 @@ void Sprite::loadPicture(const QString& path)
     loaded_ = std::move(loaded);
 }
 
-void Sprite::setPicture(const QImage& picture)
-{
-    loaded_.reset();
-    if (picture.isNull())
-        takePicture(picture, QImage());
-    else
-        takePicture(picture, look_.transparent ? keyedOut(picture) : picture.convertToFormat(QImage::Format_RGB32));
-}
-
 void Sprite::setDrawnPicture(const QImage& drawn)
 {
     const QImage::Format form = look_.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;

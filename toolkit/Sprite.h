@@ -26,8 +26,6 @@ public:
     // show the same file share its decoded picture. Throws Error naming the file and saying what is wrong
     // when it cannot be read; the picture then stays as it was.
     void loadPicture(const QString& path);
-    // Replaces the picture with one already in memory.
-    void setPicture(const QImage& picture);
     // Replaces the picture with one already in the form the sprite draws (an embedded picture): RGB32 for an
     // opaque sprite, ARGB32_Premultiplied with the key colour transparent for a transparent one. It is drawn
     // and read as it is, never copied; its transparent pixels read as black. Throws std::logic_error for a

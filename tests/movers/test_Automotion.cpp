@@ -40,7 +40,7 @@ public:
         bild.fill(Qt::white);
         for (const Punkt& p : punkte)
             bild.setPixel(p.x, p.y, p.farbe);
-        sprite().setPicture(bild);
+        sprite().setDrawnPicture(bild);
     }
 
 private:

@@ -195,7 +195,7 @@ TEST_F(StatusLeisteOhneBilderTest, CreditWegWithoutTheFileThrowsNamingItAndKeeps
 
     QImage before(4, 4, QImage::Format_RGB32);
     before.fill(Qt::blue);
-    gameOver().setPicture(before);
+    gameOver().setDrawnPicture(before);
     EXPECT_THROW(uhr.Credit_weg(), tk::Error);
     EXPECT_EQ(gameOver().picture().size(), QSize(4, 4));
     EXPECT_EQ(gameOver().picture().pixel(0, 0), before.pixel(0, 0));

@@ -158,8 +158,8 @@ TEST(Application, TheIconComesWithoutAFirstFrameToo)
 
 } // namespace
 
-// The font database holds the game's face alone, found at its usual place or through the system's font
-// configuration (so wherever a distribution puts its files), regular and bold.
+// The font database holds the game's face alone, found through the system's font configuration (so wherever a
+// distribution puts its files), regular and bold.
 TEST(Application, TheFontDatabaseHoldsTheGamesFaceAlone)
 {
     App a;
@@ -173,7 +173,7 @@ TEST(Application, TheFontDatabaseHoldsTheGamesFaceAlone)
 }
 
 // The face's files the game's font configuration holds are those the system's configuration names for the face,
-// regular and bold, whether they were found at the usual place or through it.
+// regular and bold.
 TEST(Application, TheGamesFaceIsTheFilesTheSystemConfigurationNames)
 {
     App a;

@@ -32,10 +32,9 @@ const std::vector<Embedded> kAll{
     {bilddateien::kHarrysAuto2Bild, "HarrysAuto2.bmp", true},
 };
 
-QImage bitmap(const Embedded& e)
-{
-    return QImage(QStringLiteral(SPIEL_EMBEDDED_BITMAPS "/") + QLatin1String(e.bitmap), "bmp");
-}
+QString bitmapPath(const Embedded& e) { return QStringLiteral(SPIEL_EMBEDDED_BITMAPS "/") + QLatin1String(e.bitmap); }
+
+QImage bitmap(const Embedded& e) { return QImage(bitmapPath(e), "bmp"); }
 
 // Where the resource's pixels lie in the binary.
 const uchar* storedPixels(const char* resource)
@@ -71,22 +70,19 @@ tk::ControlSpec spriteOf(const Embedded& e, const char* name, const char* conten
             .content = content};
 }
 
-// A window whose sprite took the embedded picture, beside one whose sprite decoded the bitmap file as the game
+// A window whose sprite took the embedded picture, beside one whose sprite loaded the bitmap file as the game
 // did before: both show the same pixels, over a background that a keyed-out pixel lets through.
 TEST(EmbeddedPicture, ShowsWhatItsDecodedBitmapShowedPixelForPixel)
 {
     for (const Embedded& e : kAll) {
         SCOPED_TRACE(e.resource);
-        const QImage decoded = bitmap(e);
-        ASSERT_FALSE(decoded.isNull());
         TestWindow embedded{spriteOf(e, "s", e.resource)};
         TestWindow fromFile{spriteOf(e, "s", "")};
-        fromFile.sprite("s").setPicture(decoded);
+        fromFile.sprite("s").loadPicture(bitmapPath(e));
         EXPECT_EQ(embedded.sprite("s").geometry(), fromFile.sprite("s").geometry());
         EXPECT_EQ(embedded.render(), fromFile.render());
-        // And the stored pixels are the drawn form the toolkit would have made of the bitmap.
-        EXPECT_EQ(embedded.sprite("s").drawn(),
-                  e.transparent ? tk::keyedOut(decoded) : decoded.convertToFormat(QImage::Format_RGB32));
+        // And the stored pixels are the drawn form the toolkit makes of the bitmap.
+        EXPECT_EQ(embedded.sprite("s").drawn(), fromFile.sprite("s").drawn());
     }
 }
 

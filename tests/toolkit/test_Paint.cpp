@@ -80,11 +80,11 @@ struct Scene {
     // Gives a sprite its picture, and the oracle the picture as the sprite is to show it.
     void give(const char* name, const QImage& picture)
     {
-        sprite(name).setPicture(picture);
+        const bool see = std::string_view(name) == "car" || std::string_view(name) == "walker";
+        sprite(name).setDrawnPicture(see ? tk::keyedOut(picture) : picture);
         for (auto& [sprite, shown] : pictures)
             if (std::string_view(sprite) == name)
-                shown = std::string_view(name) == "car" || std::string_view(name) == "walker" ? seeThrough(picture)
-                                                                                              : picture;
+                shown = see ? seeThrough(picture) : picture;
     }
 
     tk::Sprite& sprite(const char* name) { return window.find<tk::Sprite>(name); }

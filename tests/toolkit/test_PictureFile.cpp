@@ -126,7 +126,7 @@ TEST(PictureFile, BombsOtherFormatsAndCutFilesAreRefusedWithTheirMessage)
 {
     WorkDir dir(false);
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    t.sprite("s").setPicture(filledPicture(5, 5, Qt::blue));
+    t.sprite("s").setDrawnPicture(filledPicture(5, 5, Qt::blue));
     for (const Refused& c : refusedFiles()) {
         ASSERT_FALSE(c.content.isEmpty() && std::string(c.name) != "leer") << c.name << ": not written";
         const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
@@ -144,7 +144,7 @@ TEST(PictureFile, BitmapsThatLeavePixelsUndefinedAreRefused)
 {
     WorkDir dir(false);
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    t.sprite("s").setPicture(filledPicture(5, 5, Qt::blue));
+    t.sprite("s").setDrawnPicture(filledPicture(5, 5, Qt::blue));
     for (const HoledBitmap& c : makeHoledBitmaps()) {
         const QString file = QString::fromUtf8(c.name) + QStringLiteral(".bmp");
         write(file, c.bytes);
@@ -179,9 +179,10 @@ QImage decodedOver(int byte, const QString& file)
 {
     tk::forgetPictures();
     QImage picture;
-    {
+    try {
         const FilledHeap heap(byte);
-        picture = tk::readBitmap(file);
+        picture = tk::loadBitmapFile(file)->picture();
+    } catch (const tk::Error&) { // refused: no picture
     }
     tk::forgetPictures();
     return picture;
@@ -307,9 +308,6 @@ TEST(PictureFile, AMissingFileNamesTheFolderItWasLookedForInAndHowToStartTheGame
                       + "\u201C. Das Spiel sucht seine Bilder in dem Ordner, in dem es gestartet wird: bitte mit "
                         "\u201Emake play\u201C starten oder in seinem Ordner \u201Erun\u201C.");
     }
-    // An embedded picture is no file of the game's folder: no folder, no hint.
-    EXPECT_EQ(loadError(t.sprite("s"), QStringLiteral(":/gibt/es/nicht.bmp")),
-              "Die Bilddatei \u201E:/gibt/es/nicht.bmp\u201C kann nicht geladen werden: sie fehlt.");
 }
 
 TEST(PictureFile, AFileThePlayerMayNotReadSaysSo)
@@ -458,9 +456,9 @@ TEST(PictureFile, ManyFilesStillLoadAndForgettingLeavesTheSpritesAlone)
 
 namespace {
 
-// What the pictures count is what they hold: the picture as decoded, each drawn form as it is made (the
-// opaque form of a 32-bit picture is the picture itself), no file bytes once read, and nothing once no sprite
-// shows them and they are forgotten.
+// What the pictures count is what they hold: the file bytes kept, the picture as decoded, each drawn form as it
+// is made (the opaque form of a 32-bit picture is the picture itself), and nothing once no sprite shows them and
+// they are forgotten.
 TEST(PictureFile, ThePicturesCountWhatTheyHold)
 {
     WorkDir dir(false);
@@ -475,13 +473,13 @@ TEST(PictureFile, ThePicturesCountWhatTheyHold)
                      {.kind = Kind::Sprite, .name = "opaque", .look = {.autoSize = true, .transparent = false}}};
         constexpr std::int64_t form = 64 * 32 * 4;
         t.sprite("keyed").loadPicture(QStringLiteral("palette.bmp"));
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + form);
         t.sprite("opaque").loadPicture(QStringLiteral("palette.bmp"));
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + 2 * form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form);
         t.sprite("opaque").loadPicture(QStringLiteral("plain.bmp"));
         t.sprite("keyed").loadPicture(QStringLiteral("plain.bmp"));
         // palette.bmp is shown no more but kept for reuse
-        EXPECT_EQ(tk::pictureMemory() - before, 64 * 32 + 2 * form + 2 * form);
+        EXPECT_EQ(tk::pictureMemory() - before, indexed.size() + 64 * 32 + 2 * form + plain.size() + 2 * form);
         tk::forgetPictures();
         EXPECT_EQ(tk::pictureMemory() - before, 2 * form); // what the sprites show
     }
@@ -506,7 +504,8 @@ TEST(PictureFile, AllPicturesTogetherStayWithinTheirBound)
     EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")),
               "Die Bilddatei \u201Ec.bmp\u201C kann nicht geladen werden: sie ist zu groß.");
     EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);
-    t.sprite("a").setPicture(filledPicture(5, 5, Qt::blue));
+    write(QStringLiteral("klein.bmp"), makeBitmap({}));
+    t.sprite("a").loadPicture(QStringLiteral("klein.bmp"));
     EXPECT_EQ(loadError(t.sprite("c"), QStringLiteral("c.bmp")), "");
     EXPECT_EQ(t.sprite("c").width(), tk::kMaxPictureSide);
     EXPECT_LE(tk::pictureMemory(), tk::kPictureMemory);

@@ -21,8 +21,8 @@ TEST(Sprite, SelfSizingSpriteTakesThePictureSizeFixedOneKeepsItsOwn)
     TestWindow t{
         {.kind = Kind::Sprite, .name = "auto", .left = 5, .top = 6, .width = 33, .height = 33, .look = kSelfSizing},
         {.kind = Kind::Sprite, .name = "fixed", .left = 50, .top = 6, .width = 30, .height = 30}};
-    t.sprite("auto").setPicture(filledPicture(12, 7, Qt::red));
-    t.sprite("fixed").setPicture(filledPicture(12, 7, Qt::red));
+    t.sprite("auto").setDrawnPicture(filledPicture(12, 7, Qt::red));
+    t.sprite("fixed").setDrawnPicture(filledPicture(12, 7, Qt::red));
     EXPECT_EQ(t.sprite("auto").geometry(), QRect(5, 6, 12, 7));
     EXPECT_EQ(t.sprite("fixed").geometry(), QRect(50, 6, 30, 30));
 }
@@ -46,7 +46,7 @@ TEST(Sprite, UnreadableFileRaisesAnErrorNamingItAndKeepsThePicture)
     junk.write("no bitmap here");
     junk.close();
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 33, .height = 33, .look = kSelfSizing}};
-    t.sprite("s").setPicture(filledPicture(5, 5, Qt::blue));
+    t.sprite("s").setDrawnPicture(filledPicture(5, 5, Qt::blue));
 
     for (const char* file : {"fehlt.bmp", "kaputt.bmp"}) {
         try {
@@ -114,7 +114,7 @@ TEST(Sprite, PixelReadsGiveRedInTheLowByteAndNoColourOutside)
     QImage picture = filledPicture(3, 2, QColor(1, 2, 3));
     picture.setPixelColor(2, 1, QColor(0, 0, 0));
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .width = 3, .height = 2, .look = kSelfSizing}};
-    t.sprite("s").setPicture(picture);
+    t.sprite("s").setDrawnPicture(picture);
     const tk::Sprite& s = t.sprite("s");
     EXPECT_EQ(s.pixel(0, 0), 0x030201u);
     EXPECT_EQ(s.pixel(2, 1), 0u);
@@ -124,15 +124,17 @@ TEST(Sprite, PixelReadsGiveRedInTheLowByteAndNoColourOutside)
 
 TEST(Sprite, TransparentSpriteLeavesOutTheBottomLeftPixelsColour)
 {
-    // A 4 x 4 picture: white key colour with one green pixel at (1, 1) and a white-ish one at (2, 2).
+    // A 4 x 4 bitmap: white key colour with one green pixel at (1, 1) and a white-ish one at (2, 2).
+    WorkDir dir(false);
     QImage picture = filledPicture(4, 4, Qt::white);
     picture.setPixelColor(1, 1, Qt::green);
     picture.setPixelColor(2, 2, QColor(254, 255, 255));
+    ASSERT_TRUE(picture.save(dir.file("figur.bmp"), "BMP"));
     TestWindow t{
         {.kind = Kind::Sprite, .name = "below", .width = 200, .height = 200},
         {.kind = Kind::Sprite, .name = "s", .left = 10, .top = 10, .width = 4, .height = 4, .look = kTransparent}};
-    t.sprite("below").setPicture(filledPicture(200, 200, Qt::red));
-    t.sprite("s").setPicture(picture);
+    t.sprite("below").setDrawnPicture(filledPicture(200, 200, Qt::red));
+    t.sprite("s").loadPicture(QStringLiteral("figur.bmp"));
     const QImage shown = t.render();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(11, 11), QColor(Qt::green));
@@ -142,7 +144,7 @@ TEST(Sprite, TransparentSpriteLeavesOutTheBottomLeftPixelsColour)
 TEST(Sprite, FixedSizeSpriteDrawsUnscaledAndClipped)
 {
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 20, .top = 20, .width = 10, .height = 10}};
-    t.sprite("s").setPicture(filledPicture(40, 40, Qt::blue));
+    t.sprite("s").setDrawnPicture(filledPicture(40, 40, Qt::blue));
     const QImage shown = t.render();
     EXPECT_EQ(shown.pixelColor(29, 29), QColor(Qt::blue));
     EXPECT_NE(shown.pixelColor(30, 29), QColor(Qt::blue));
@@ -153,11 +155,11 @@ TEST(Sprite, WithoutPictureDrawsNothingAndHiddenKeepsPlaceAndPicture)
 {
     TestWindow t{{.kind = Kind::Sprite, .name = "below", .width = 200, .height = 200},
                  {.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 50, .height = 50}};
-    t.sprite("below").setPicture(filledPicture(200, 200, Qt::red));
+    t.sprite("below").setDrawnPicture(filledPicture(200, 200, Qt::red));
     EXPECT_EQ(t.render().pixelColor(5, 5), QColor(Qt::red));
 
     tk::Sprite& s = t.sprite("s");
-    s.setPicture(filledPicture(50, 50, Qt::blue));
+    s.setDrawnPicture(filledPicture(50, 50, Qt::blue));
     s.setLeft(7);
     s.setVisible(false);
     EXPECT_EQ(t.render().pixelColor(10, 10), QColor(Qt::red));

@@ -45,7 +45,7 @@ void runFor(int ms)
 struct ShownRedSquare {
     ShownRedSquare()
     {
-        t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+        t.sprite("s").setDrawnPicture(filledPicture(30, 30, Qt::red));
         t.window.show();
         firstFrame = watch.waitForNext();
     }

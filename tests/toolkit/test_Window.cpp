@@ -38,9 +38,9 @@ TEST(Window, LaterControlsLieOverEarlierOnes)
     TestWindow t{{.kind = Kind::Sprite, .name = "a", .left = 0, .top = 0, .width = 30, .height = 30},
                  {.kind = Kind::Sprite, .name = "b", .left = 10, .top = 10, .width = 30, .height = 30},
                  {.kind = Kind::Sprite, .name = "c", .left = 20, .top = 20, .width = 30, .height = 30}};
-    t.sprite("a").setPicture(filledPicture(30, 30, Qt::red));
-    t.sprite("b").setPicture(filledPicture(30, 30, Qt::green));
-    t.sprite("c").setPicture(filledPicture(30, 30, Qt::blue));
+    t.sprite("a").setDrawnPicture(filledPicture(30, 30, Qt::red));
+    t.sprite("b").setDrawnPicture(filledPicture(30, 30, Qt::green));
+    t.sprite("c").setDrawnPicture(filledPicture(30, 30, Qt::blue));
     const QImage shown = t.render();
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(15, 15), QColor(Qt::green));
@@ -56,7 +56,7 @@ TEST(Window, EverythingChangedBetweenTwoFramesShowsInTheNextFrameAtItsLastState)
 {
     TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30},
                  {.kind = Kind::Label, .name = "l", .left = 100, .top = 150, .content = "", .font = {.height = 13}}};
-    t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+    t.sprite("s").setDrawnPicture(filledPicture(30, 30, Qt::red));
     PaintWatch watch(t.window);
     t.window.show();
     ASSERT_TRUE(watch.waitForNext());
@@ -107,7 +107,7 @@ TEST(Window, GainingAndLosingTheFocusPaintsNothing)
         SCOPED_TRACE(differ ? "other colours for inactive windows" : "the same colours");
         QApplication::setPalette(differ ? themed : plain);
         TestWindow t{{.kind = Kind::Sprite, .name = "s", .left = 0, .top = 0, .width = 30, .height = 30}};
-        t.sprite("s").setPicture(filledPicture(30, 30, Qt::red));
+        t.sprite("s").setDrawnPicture(filledPicture(30, 30, Qt::red));
         struct FocusWatch : QObject {
             int changes = 0;
             bool eventFilter(QObject*, QEvent* event) override
