@@ -8,11 +8,13 @@
 #include "random/Random.h"
 #include "scores/UFHighscore.h"
 #include "scores/UStatusLeiste.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -79,7 +81,7 @@ void BM_Timer1Timer(benchmark::State& state)
     Game game(false);
     long n = 0;
     for (auto _ : state) {
-        game.spiel.Timer1Timer(&game.spiel);
+        game.spiel.Timer1Timer(&game.spiel.Timer1);
         if (++n % 10000 == 0) {
             state.PauseTiming();
             game.rewindClock();
@@ -97,7 +99,7 @@ void BM_TickWithRepaint(benchmark::State& state)
 {
     rng::pinRandomSeed(kSeed);
     Game game(true);
-    PaintCounter counter(game.spiel);
+    PaintCounter counter(tk::qtWidget(game.spiel));
     long n = 0;
     for (auto _ : state) {
         game.spiel.Timer1.fire();

@@ -8,6 +8,7 @@
 #include "game/ULevel.h"
 #include "random/Random.h"
 #include "toolkit/Application.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
 
     // After the first frame the keys take the walker into the zebra crossing, then the span starts; it ends on
     // the first tick past its length.
-    bench::Probe probe(spiel, [&] {
+    bench::Probe probe(tk::qtWidget(spiel), [&] {
         for (int key : keys)
             spiel.keyDown(key);
         probe.begin();

@@ -109,7 +109,7 @@ TFSpiel::TFSpiel() : tk::Window(spielFrame(), nullptr), Timer1(*this, kTimer1Int
 
     FSpiel = this;
     onKeyDown = [this](int key, tk::ShiftState shift) { FormKeyDown(this, key, shift); };
-    Timer1.onTimer = [this] { Timer1Timer(this); };
+    Timer1.onTimer = [this] { Timer1Timer(&Timer1); };
     onShown = [this] { Einrichtungsfehler_zeigen(); };
 
     // The creation event runs before the window is first shown; an error in it is reported and the window opens.
@@ -135,7 +135,7 @@ TFSpiel::~TFSpiel()
         FSpiel = nullptr;
 }
 
-void TFSpiel::FormCreate(QObject* /*Sender*/)
+void TFSpiel::FormCreate(tk::Window* /*Sender*/)
 {
     rng::randomize();
     Grundtempo = spielfeld::kCarStep;
@@ -230,7 +230,7 @@ bool TFSpiel::Bereit() const
            && Playermotion;
 }
 
-void TFSpiel::FormKeyDown(QObject* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
+void TFSpiel::FormKeyDown(tk::Window* /*Sender*/, int Key, tk::ShiftState /*Shift*/)
 {
     if (!Bereit())
         return;
@@ -309,7 +309,7 @@ void TFSpiel::Taste_zu_Fuss(int Key)
     Spielaufbau();
 }
 
-void TFSpiel::Timer1Timer(QObject* /*Sender*/)
+void TFSpiel::Timer1Timer(tk::Timer* /*Sender*/)
 {
     if (!Bereit())
         return;

@@ -55,11 +55,11 @@ public:
     int Level = 0;
     bool Im_Auto = false;
 
-    void FormCreate(QObject* Sender);
+    void FormCreate(tk::Window* Sender);
     void Spielaufbau();
     void neues_auto();
-    void FormKeyDown(QObject* Sender, int Key, tk::ShiftState Shift);
-    void Timer1Timer(QObject* Sender);
+    void FormKeyDown(tk::Window* Sender, int Key, tk::ShiftState Shift);
+    void Timer1Timer(tk::Timer* Sender);
 
     // False while an object that keys and ticks use does not exist (a first set-up ended by an error other
     // than a picture's, which never ends one): keys and ticks then do nothing.

@@ -93,7 +93,7 @@ TFHighscore::TFHighscore(tk::Window* Owner) : tk::Window(highscoreFrame(), Owner
     tk::guarded(*this, [this] { FormCreate(this); });
 }
 
-void TFHighscore::FormCreate(QObject* /*Sender*/)
+void TFHighscore::FormCreate(tk::Window* /*Sender*/)
 {
     Eintraege = leereTabelle();
     Score_Laden();

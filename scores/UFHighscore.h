@@ -16,7 +16,7 @@ public:
     explicit TFHighscore(tk::Window* Owner);
 
     // Default entries, then the file over them, then the labels.
-    void FormCreate(QObject* Sender);
+    void FormCreate(tk::Window* Sender);
     // Reads "highscores.dat" from the working directory; a file that cannot be read leaves the table as it is.
     void Score_Laden();
     // Saves the table under the folder's lock, waiting while another game saves (the caption says so, events

@@ -7,6 +7,7 @@
 #include "toolkit/Font.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/Scale.h"
+#include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
 
 #include <QDir>
@@ -406,6 +407,9 @@ Application::Application(int& argc, char** argv, QSize mainOuter)
     useOnlyTheGamesFace();
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
     chooseOneScale(mainOuter);
+    // A write to a display that has gone away fails instead of killing the program: the connection is then
+    // broken, and that is told in the one line of a lost display.
+    ::signal(SIGPIPE, SIG_IGN);
     open(argc, argv);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
@@ -439,7 +443,7 @@ int Application::run(Window& main)
         return 0;
     main_ = &main;
     main.show();
-    main.activateWindow();
+    qtWidget(main).activateWindow();
     const int result = app_->exec();
     main_ = nullptr;
     return result;

@@ -4,6 +4,7 @@
 
 #include "toolkit/Font.h"
 #include "toolkit/Modality.h"
+#include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
 
 #include <QApplication>
@@ -44,12 +45,12 @@ void showBox(QMessageBox::Icon icon, const QString& title, QWidget* parent, cons
 
 void DialogHost::information(Window& parent, const QString& text)
 {
-    showBox(QMessageBox::Information, QStringLiteral("Informationen"), &parent, text);
+    showBox(QMessageBox::Information, QStringLiteral("Informationen"), &qtWidget(parent), text);
 }
 
 void DialogHost::error(Window& parent, const QString& text)
 {
-    showBox(QMessageBox::Critical, QStringLiteral("Fehler"), &parent, text);
+    showBox(QMessageBox::Critical, QStringLiteral("Fehler"), &qtWidget(parent), text);
 }
 
 void DialogHost::modal(Window& window)

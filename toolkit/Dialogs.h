@@ -21,7 +21,7 @@ public:
     // Shows a window modally; returns when it has been closed.
     virtual void modal(Window& window);
     // The real boxes and modal windows also return when the main window is closed, and at once while the
-    // program is ending (programEnding, toolkit/Window.h).
+    // program is ending (programEnding).
 };
 
 // Installs a host (nullptr: the real boxes again); returns the previous one.
@@ -30,5 +30,10 @@ DialogHost* setDialogHost(DialogHost* host);
 void showInformation(Window& parent, const QString& text);
 void showModal(Window& window);
 // reportError and guarded: toolkit/Guarded.h.
+
+// Whether the main window (a window without owner) has been closed: every event loop is ending, the nested
+// ones of boxes and modal windows included. A handler whose box or modal window returned asks this before it
+// goes on. Cleared when that window is shown again or destroyed.
+bool programEnding();
 
 } // namespace tk

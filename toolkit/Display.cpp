@@ -419,14 +419,19 @@ DisplayAnswer askX(const QByteArray& display, const Patience& patience)
     appendCard16(setup, static_cast<std::uint16_t>(cookie.data.size()));
     appendCard16(setup, 0);
     setup += padded(cookie.name) + padded(cookie.data);
+    // Once the connection is taken, one that ends before the time is up (while the set-up is sent or its reply
+    // read) is not a silent server but one that went away.
+    const auto ended = [&] {
+        return DisplayAnswer{waiting.over() ? DisplayAnswer::Kind::Silent : DisplayAnswer::Kind::Gone, {}, {}};
+    };
     if (!sendAll(s.fd(), setup, waiting))
-        return {};
+        return ended();
     // The reply starts with its status (0 failed, 1 success, 2 authenticate); a failure's reason follows the
     // eight bytes of the head, its length in the second byte; authenticate's in the additional data, whose
     // length in four-byte units the head ends with.
     const QByteArray head = receive(s.fd(), 8, waiting);
-    if (head.size() < 8) // closed before the time was up: not a silent server but one that went away
-        return {waiting.over() ? DisplayAnswer::Kind::Silent : DisplayAnswer::Kind::Gone, {}, {}};
+    if (head.size() < 8)
+        return ended();
     const auto status = static_cast<unsigned char>(head[0]);
     const qsizetype additional = 4 * static_cast<qsizetype>(card16(head, 6));
     if (status == 1) {

@@ -15,8 +15,13 @@ namespace tk {
 // too (the main window's excepted), and activating one of them hands the activation back to the top one.
 //
 // Shows `window` as the top modal window and runs `loop` until it is quit; then hides it. Returns at once,
-// showing nothing, once the program is ending.
-// `shown` runs once the window is shown, before the loop.
+// showing nothing, once the program is ending. `shown` runs once the window is shown, before the loop.
 void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown = {});
+
+// The main window has been closed: every loop is ending (programEnding, toolkit/Dialogs.h) until that window
+// is back, shown again or gone.
+void mainWindowClosed(const void* window);
+void mainWindowBack(const void* window);
+bool programEnding(); // as toolkit/Dialogs.h tells the layers above
 
 } // namespace tk

@@ -22,7 +22,7 @@ void Timer::setInterval(int ms)
         ticks_.timer.start(period, Qt::PreciseTimer, &ticks_);
         period_ = period;
     }
-    owner_.setTickPeriod(period_);
+    owner_.frameClock().ticking(period_);
 }
 
 void Timer::Ticks::timerEvent(QTimerEvent* event)
@@ -38,7 +38,7 @@ void Timer::fire()
     // Ticks go on while an error box is open; an error they raise meanwhile opens no second box.
     if (onTimer)
         guarded(owner_, onTimer);
-    owner_.tickDone();
+    owner_.frameClock().tickEnded();
 }
 
 } // namespace tk

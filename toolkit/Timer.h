@@ -21,8 +21,8 @@ constexpr int deliveredPeriod(int intervalMs)
 
 class Timer {
 public:
-    // owner: the window whose errors the timer's handler reports and which paints its frames at the end
-    // of the ticks.
+    // owner: the window whose errors the timer's handler reports, and whose frames are painted at the end of
+    // the ticks (its FrameClock).
     Timer(Window& owner, int intervalMs);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;

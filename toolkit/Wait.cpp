@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Wait.h"
 
+#include "toolkit/Dialogs.h"
 #include "toolkit/Window.h"
 
 #include <QEventLoop>

@@ -1,22 +1,23 @@
-// A top-level window built from a fixed description. It paints its light controls (sprites, labels,
-// bevels) itself in creation order, repainting only what changed and at most once per frame of its screen;
-// edit fields and buttons are real widgets.
+// A top-level window built from a fixed description. It paints its light controls (sprites, labels, bevels)
+// itself in creation order, repainting only what changed and at most once per frame of its screen; edit fields
+// and buttons are real widgets. The Qt widget it stands on is its own: no layer above the toolkit sees it.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "toolkit/Bevel.h"
 #include "toolkit/Button.h"
 #include "toolkit/Description.h"
+#include "toolkit/DirtyRects.h"
 #include "toolkit/EditField.h"
+#include "toolkit/FrameClock.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/WidgetHost.h"
 
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
-#include <QTimer>
-#include <QWidget>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -25,8 +26,10 @@
 #include <variant>
 #include <vector>
 
-class QBrush;
+class QCloseEvent;
 class QEventLoop;
+class QKeyEvent;
+class QPaintEvent;
 class QScreen;
 
 namespace tk {
@@ -48,16 +51,14 @@ struct WindowFrame {
     QSize outerSize{};
 };
 
-class Window : public QWidget, public Canvas, public WidgetHost {
+class Window : public Canvas, public WidgetHost {
 public:
     // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
     // desktop: transient for it, above it while shown, without a taskbar entry of its own.
     Window(const WindowFrame& frame, Window* owner);
-    ~Window() override;
-
-    // The text of the title bar.
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString& text) { setWindowTitle(text); }
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Creates the controls of a description, in its order, above those created before.
     void build(std::span<const ControlSpec> controls);
@@ -79,63 +80,57 @@ public:
     // opened then stands over the window.
     std::function<void()> onShown;
 
+    // The text of the title bar.
+    QString caption() const;
+    void setCaption(const QString& text);
+
+    // Each show makes the edit fields' and buttons' widgets first, then puts the window at its fixed place,
+    // moved as little as needed to lie on its screen with its frame; an owned window first moves by as much
+    // as its owner was moved. A shown window is never moved by the toolkit.
+    void show();
+    void hide();
+    bool isVisible() const;
+    // Closes it as its close button does: the main window's close ends the program (programEnding).
+    void close();
+
     // Repaints the given part of the client area in the next frame of the screen. Everything invalidated
     // until then is painted together, in the state it has by then; a hidden window keeps nothing, since
     // showing it paints it whole.
     void invalidate(const QRect& area) override;
     // Hands what is waiting for the next frame to the paint now, without waiting for the frame.
     void paintPending();
-
-    // Told by the window's timer: the period it ticks at (0 when stopped), and the end of each tick. While it
-    // ticks, a due frame is painted at the end of the tick that made it due, in the same turn of the event loop,
-    // rather than by a wake-up of its own between two ticks.
-    void setTickPeriod(int ms);
-    void tickDone();
-
-    // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
-    void createWidgets() override;
-    QWidget& widgetParent() override { return *this; }
-    Window& hostWindow() override { return *this; }
-
-    // Shows the window as the top modal one and runs events until it is closed (used by showModal).
-    void runModal();
+    // When its frames are painted; the window's timer tells it of its ticks.
+    FrameClock& frameClock() { return frames_; }
 
     // Sends a key-down event to the handler exactly as a key press would.
     void keyDown(int key, ShiftState shift = {});
 
-    // Each show makes the edit fields' and buttons' widgets first, then puts the window at its fixed place,
-    // moved as little as needed to lie on its screen with its frame; an owned window first moves by as much
-    // as its owner was moved. A shown window is never moved by the toolkit.
-    void setVisible(bool visible) override;
+    // Shows the window as the top modal one and runs events until it is closed (used by showModal).
+    void runModal();
+
+    // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
+    void createWidgets() override;
+    QWidget& widgetParent() override;
+    Window& hostWindow() override { return *this; }
 
     // The error texts reported for this window and its controls, each shown once (reportError).
     ShownErrors shownErrors;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // Nothing the window shows marks the focus: gaining or losing it repaints nothing (Qt repaints it whole).
-    void focusInEvent(QFocusEvent*) override {}
-    void focusOutEvent(QFocusEvent*) override {}
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    class Widget;
+    friend class Widget;
+    friend QWidget& qtWidget(const Window& window);
+
     struct Entry {
         std::string name;
         std::variant<Sprite*, Label*, Bevel*, EditField*, Button*> control;
     };
 
-    std::vector<std::unique_ptr<Item>> items_; // painted, in creation order
-    std::vector<std::unique_ptr<EditField>> edits_;
-    std::vector<std::unique_ptr<Button>> buttons_;
-    std::vector<Entry> controls_;
-    FontSpec font_;
-    QPoint place_;   // the fixed outer top-left corner
-    QSize size_;     // the client area's size, the only one the window takes
-    QPoint moved_{}; // how far the last show moved the window from place_ to fit it on its screen, in device pixels
-    QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
-    QEventLoop* modalLoop_ = nullptr;
+    // What the widget's events do.
+    void paint(QPaintEvent* event);
+    void keyPress(QKeyEvent* event);
+    void closing(QCloseEvent* event);
+    void beforeShow();
 
     // The screen holding the fixed place, else the one Qt gives the window.
     const QScreen* screenToOpenOn() const;
@@ -143,28 +138,22 @@ private:
     QMargins frameBeforeShow();
     void placeBeforeShow();
     void focusFirstControl();
-    // One rectangle of a paint: at a whole device pixel ratio each item's part within it, from the topmost opaque
-    // item that covers it; else the items over it whole.
-    void paintParts(QPainter& painter, const QRect& rect, const QBrush& background) const;
-    void paintWholeItems(QPainter& painter, const QRect& rect, const QBrush& background) const;
+    double framePeriodMs() const;
 
+    Window* owner_;
+    QPointer<Widget> widget_;                  // goes with the owner's widget if the owner goes first
+    std::vector<std::unique_ptr<Item>> items_; // painted, in creation order
+    std::vector<std::unique_ptr<EditField>> edits_;
+    std::vector<std::unique_ptr<Button>> buttons_;
+    std::vector<Entry> controls_;
+    QPoint place_;   // the fixed outer top-left corner
+    QSize size_;     // the client area's size, the only one the window takes
+    QPoint moved_{}; // how far the last show moved the window from place_ to fit it on its screen, in device pixels
+    QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
+    QEventLoop* modalLoop_ = nullptr;
     bool widgetsCreated_ = false;
-    std::vector<QRect> pending_; // invalidated since the last frame; its memory kept from frame to frame
-    QTimer frame_;               // single shot: the next frame
-    // When the next frame is due: a frame period after the last paint.
-    std::chrono::steady_clock::time_point nextFrame_{};
-    int tickPeriodMs_ = 0;
-
-    std::chrono::duration<double, std::milli> framePeriod() const;
-    void scheduleFrame();
+    DirtyRects dirty_; // invalidated since the last frame
+    FrameClock frames_;
 };
-
-// The virtual key code of a Qt key, 0 for keys without one.
-int virtualKey(int qtKey);
-
-// Whether the main window (a window without owner) has been closed: every event loop is ending, the nested
-// ones of boxes and modal windows included. A handler whose box or modal window returned asks this before it
-// goes on. Cleared when that window is shown again or destroyed.
-bool programEnding();
 
 } // namespace tk

@@ -7,6 +7,7 @@
 //   error:     an error box is open (the car pictures' folder is gone when the car turns)
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
+#include "toolkit/WidgetAccess.h"
 
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +43,7 @@ int main(int argc, char** argv)
     tk::Application app(argc, argv);
     rng::pinRandomSeed(1234);
     TFSpiel window; // on main's stack, as in the game
-    QTimer::singleShot(0, &window, [&window, mode] {
+    QTimer::singleShot(0, &tk::qtWidget(window), [&window, mode] {
         if (std::strcmp(mode, "error") == 0) {
             if (!QDir().rename(QStringLiteral("Autos und Figuren"), QStringLiteral("weg")))
                 return fail("the car pictures could not be moved away");
@@ -61,15 +63,16 @@ int main(int argc, char** argv)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget* open : QApplication::topLevelWidgets()) {
-            if (open == &window || !open->isVisible() || !open->windowHandle() || !open->windowHandle()->isExposed())
+            if (open == &tk::qtWidget(window) || !open->isVisible() || !open->windowHandle()
+                || !open->windowHandle()->isExposed())
                 continue;
-            if (Highscore && open == Highscore) {
+            if (Highscore && open == &tk::qtWidget(*Highscore)) {
                 if (!Highscore->E1Name->visible())
                     continue;
                 Highscore->E1Name->setText(QStringLiteral("Ungespeichert"));
             }
             watch.stop();
-            std::printf("offen %llu\n", static_cast<unsigned long long>(window.winId()));
+            std::printf("offen %llu\n", static_cast<unsigned long long>(tk::qtWidget(window).winId()));
             std::fflush(stdout);
             return;
         }

@@ -3,6 +3,7 @@
 // once the name field is shown.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
+#include "toolkit/WidgetAccess.h"
 
 #include "movers/UHarryMotion.h"
 #include "movers/UPlayermotion.h"
@@ -11,6 +12,7 @@
 #include "toolkit/Application.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -24,7 +26,7 @@ int main(int argc, char** argv)
     TFSpiel window; // on main's stack, as in the game
     // Once the window runs: park the first car (10 points), put the driver where Harry stands, and let the
     // game's own timer end the game; its modal highscore window then shows the name field of rank 1.
-    QTimer::singleShot(0, &window, [&window] {
+    QTimer::singleShot(0, &tk::qtWidget(window), [&window] {
         if (!driveToFreeSlot(window) || window.Im_Auto) {
             std::fprintf(stderr, "spiel_lost_display: no free slot reached\n");
             QCoreApplication::exit(2);

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Player.h"
 #include "support/WorkDir.h"
+#include "toolkit/WidgetAccess.h"
 
 #include "random/Random.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
     }
     spiel.show();
     QCoreApplication::processEvents();
-    if (!spiel.grab().save(output, "PNG")) {
+    if (!tk::qtWidget(spiel).grab().save(output, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -131,7 +132,7 @@ public:
             // game's own timer never ticks and the run repeats exactly.
             if (figures_.ticks % 50 == 0) {
                 QCoreApplication::sendPostedEvents();
-                spiel_->repaint();
+                tk::qtWidget(*spiel_).repaint();
             }
             if (!host_.errors.empty())
                 fail(qPrintable(QStringLiteral("the game reported: ") + host_.errors.front()), figures_.ticks);

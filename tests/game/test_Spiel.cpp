@@ -5,6 +5,7 @@
 #include "Player.h"
 #include "support/Frames.h"
 #include "support/WorkDir.h"
+#include "toolkit/WidgetAccess.h"
 
 #include "lot/ULevelGen.h"
 #include "movers/UAutomotion.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTimer>
+#include <QWidget>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -235,7 +237,8 @@ TEST_F(Game, TheGameOverPictureShowsInTheNextFrame)
     ASSERT_EQ(host.modals, 1);
     // The picture lies at 0, -9 and reaches past the window's right and bottom edges.
     const QImage picture = bitmap(QStringLiteral("GameOver.bmp"));
-    const QRect seen(0, 0, std::min(spiel->width(), picture.width()), std::min(spiel->height(), picture.height() - 9));
+    const QRect seen(0, 0, std::min(tk::qtWidget(*spiel).width(), picture.width()),
+                     std::min(tk::qtWidget(*spiel).height(), picture.height() - 9));
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.copy(seen), picture.copy(seen.translated(0, 9)));
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -52,10 +53,10 @@ class ClosingHost : public tk::DialogHost {
 public:
     void modal(tk::Window& w) override
     {
-        QTimer::singleShot(0, &w, [this, &w] {
+        QTimer::singleShot(0, &tk::qtWidget(w), [this, &w] {
             QCoreApplication::processEvents(); // lets the window's activation arrive
             focused = QApplication::focusWidget();
-            windowFocus = w.focusWidget();
+            windowFocus = tk::qtWidget(w).focusWidget();
             w.close();
         });
         w.runModal();
@@ -72,8 +73,8 @@ public:
 TEST_F(FHighscoreTest, LayoutPlacesControlsAsDrawn)
 {
     TFHighscore& h = open();
-    EXPECT_EQ(h.windowTitle(), "Highscores");
-    EXPECT_EQ(h.size(), QSize(346, 270));
+    EXPECT_EQ(h.caption(), "Highscores");
+    EXPECT_EQ(tk::qtWidget(h).size(), QSize(346, 270));
     EXPECT_FALSE(h.isVisible());
 
     struct LabelCase {
@@ -122,7 +123,7 @@ TEST_F(FHighscoreTest, TabOrderFollowsTheLayout)
         &tk::qtWidget(*h.E9Name), &tk::qtWidget(*h.E10Name), &tk::qtWidget(*h.BOK),
     };
     std::vector<QWidget*> chain;
-    for (QWidget* w = h.nextInFocusChain(); w && w != &h; w = w->nextInFocusChain()) {
+    for (QWidget* w = tk::qtWidget(h).nextInFocusChain(); w && w != &tk::qtWidget(h); w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             chain.push_back(w);
         ASSERT_LT(chain.size(), 50u);
@@ -479,8 +480,8 @@ namespace {
 // background within [from, to); -1 if none.
 int inkIn(TFHighscore& h, int from, int to)
 {
-    QImage image(h.size(), QImage::Format_RGB32);
-    h.render(&image);
+    QImage image(tk::qtWidget(h).size(), QImage::Format_RGB32);
+    tk::qtWidget(h).render(&image);
     const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
     int rightmost = -1;
     for (int y = h.L1Name->top(); y < h.L1Name->top() + h.L1Name->height(); ++y)
@@ -559,8 +560,8 @@ TEST_F(FHighscoreTest, ReturnLeavesOkAloneAndTabThenSpacePressesIt)
 {
     TFHighscore& h = open();
     h.show();
-    h.activateWindow();
-    QApplication::setActiveWindow(&h);
+    tk::qtWidget(h).activateWindow();
+    QApplication::setActiveWindow(&tk::qtWidget(h));
     h.Eintragen(2, 30);
     QLineEdit& edit = tk::qtWidget(*h.E1Name);
     edit.setFocus();

@@ -10,6 +10,7 @@
 #include "support/Highscores.h"
 #include "support/WorkDir.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -568,7 +570,7 @@ TEST_F(HighscoreDateiTest, ClosingTheWindowWhileItWaitsSavesNothing)
     tk::setDialogHost(&host);
     const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
     FremdeSperre fremd;
-    QTimer::singleShot(100, &h, [&] { h.close(); });
+    QTimer::singleShot(100, &tk::qtWidget(h), [&] { h.close(); });
     h.BOK->click();
     fremd.freigeben();
     EXPECT_FALSE(h.isVisible());

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/WidgetAccess.h"
+#include "toolkit/Window.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -14,6 +17,7 @@
 class PaintWatch : public QObject {
 public:
     explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+    explicit PaintWatch(const tk::Window& window) : PaintWatch(tk::qtWidget(window)) {}
 
     long paints = 0;
 
@@ -42,3 +46,4 @@ inline QImage onScreen(QWidget& window)
 {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
+inline QImage onScreen(const tk::Window& window) { return onScreen(tk::qtWidget(window)); }

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
 
 #include <QImage>
+#include <QWidget>
 #include <initializer_list>
 #include <vector>
 
@@ -25,12 +27,14 @@ struct TestWindow {
     // What the window shows, one image pixel per client pixel.
     QImage render()
     {
-        QImage image(window.size(), QImage::Format_RGB32);
+        QImage image(widget().size(), QImage::Format_RGB32);
         image.fill(Qt::black);
-        window.render(&image);
+        widget().render(&image);
         return image;
     }
     tk::Sprite& sprite(const char* name) { return window.find<tk::Sprite>(name); }
+    // The Qt widget the window stands on.
+    QWidget& widget() const { return tk::qtWidget(window); }
 
     tk::Window window;
 };

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/WidgetAccess.h"
 
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -101,9 +102,9 @@ TEST(Application, GivesBackTheSignalsWhenDestroyed)
     }
 }
 
-QList<QSize> iconSizes(const QWidget& window)
+QList<QSize> iconSizes(const tk::Window& window)
 {
-    QList<QSize> sizes = window.windowIcon().availableSizes();
+    QList<QSize> sizes = tk::qtWidget(window).windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize l, QSize r) { return l.width() < r.width(); });
     return sizes;
 }
@@ -137,7 +138,7 @@ TEST(Application, EveryWindowCarriesTheEmbeddedIconInAllFourSizesAfterTheFirstFr
         waitForTheIcon();
         QCoreApplication::exit(0);
     });
-    main.window.installEventFilter(new PaintWatch(&main.window, paintedWithout));
+    main.widget().installEventFilter(new PaintWatch(&main.widget(), paintedWithout));
     QTimer::singleShot(4000, [] { QCoreApplication::exit(1); }); // a fault must fail the test, not hang it
     EXPECT_EQ(a.app.run(main.window), 0);
     EXPECT_TRUE(paintedWithout) << "the first frame waited for the icon";

@@ -77,7 +77,7 @@ TEST(Label, CuttingAShownLabelShortClearsWhatItCoveredBefore)
     PaintWatch watch(t.window);
     t.window.show();
     ASSERT_TRUE(watch.waitForNext());
-    const QColor background = t.window.palette().color(QPalette::Button);
+    const QColor background = tk::qtWidget(t.window).palette().color(QPalette::Button);
     const auto inkBetween = [&](int from, int to) {
         const QImage shown = onScreen(t.window);
         for (int x = from; x < to; ++x)

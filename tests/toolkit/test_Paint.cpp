@@ -97,7 +97,7 @@ struct Scene {
 // What the window's frames have left in its backing store, in device pixels: what the screen is sent.
 QImage shownPixels(tk::Window& window)
 {
-    QPaintDevice* device = window.backingStore()->paintDevice();
+    QPaintDevice* device = tk::qtWidget(window).backingStore()->paintDevice();
     if (device->devType() != QInternal::Image)
         return {};
     return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
@@ -107,11 +107,11 @@ QImage shownPixels(tk::Window& window)
 // leaves unpainted stays black.
 QImage freshPaint(tk::Window& window)
 {
-    const qreal ratio = window.devicePixelRatio();
-    QImage image((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
+    const qreal ratio = tk::qtWidget(window).devicePixelRatio();
+    QImage image((QSizeF(tk::qtWidget(window).size()) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
-    window.render(&image);
+    tk::qtWidget(window).render(&image);
     return image;
 }
 
@@ -237,11 +237,12 @@ TEST(Paint, EachFrameShowsWhatAFreshPaintOfTheSameStateShows)
             PaintWatch watch(scene.window);
             scene.window.show();
             ASSERT_TRUE(watch.waitForNext());
-            ASSERT_EQ(scene.window.devicePixelRatio(), QByteArray(scale).toDouble());
+            ASSERT_EQ(tk::qtWidget(scene.window).devicePixelRatio(), QByteArray(scale).toDouble());
             // The fresh paint itself: the bare panel in the background colour, the field where it lies.
             const QImage first = freshPaint(scene.window);
-            const qreal ratio = scene.window.devicePixelRatio();
-            EXPECT_EQ(first.pixel(QPoint(195, 155) * ratio), scene.window.palette().color(QPalette::Button).rgb());
+            const qreal ratio = tk::qtWidget(scene.window).devicePixelRatio();
+            EXPECT_EQ(first.pixel(QPoint(195, 155) * ratio),
+                      tk::qtWidget(scene.window).palette().color(QPalette::Button).rgb());
             EXPECT_EQ(first.pixel(QPoint(100, 90) * ratio), pattern(120, 100, 0).pixel(100, 90));
             EXPECT_EQ(firstDifference(shownPixels(scene.window), first), "") << "the first frame";
             const QRect field(QPoint(0, 0), (QSizeF(120, 100) * ratio).toSize());

@@ -1,6 +1,9 @@
 // Real windows on small offscreen screens: each opens at its fixed place when it fits, else just inside.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/WidgetAccess.h"
+
 #include "toolkit/Window.h"
+#include <QWidget>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,8 +94,9 @@ TEST(Screen, AWindowThatFitsOpensAtItsFixedPlace)
     tk::Window window({.place = {100, 50}, .clientSize = {200, 100}, .caption = QStringLiteral("Passt")}, nullptr);
     window.show();
     settle();
-    EXPECT_NE(window.frameGeometry().size(), window.size()); // the screen's windows have a frame
-    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 50));
+    EXPECT_NE(tk::qtWidget(window).frameGeometry().size(),
+              tk::qtWidget(window).size()); // the screen's windows have a frame
+    EXPECT_EQ(tk::qtWidget(window).frameGeometry().topLeft(), QPoint(100, 50));
 }
 
 TEST(Screen, AWindowReachingPastTheScreenIsMovedJustInside)
@@ -101,7 +105,7 @@ TEST(Screen, AWindowReachingPastTheScreenIsMovedJustInside)
     tk::Window window({.place = {500, 300}, .clientSize = {300, 200}, .caption = QStringLiteral("Rand")}, nullptr);
     window.show();
     settle();
-    const QRect outer = window.frameGeometry();
+    const QRect outer = tk::qtWidget(window).frameGeometry();
     EXPECT_TRUE(screen.available().contains(outer)) << outer.x() << "," << outer.y();
     EXPECT_EQ(outer.right(), 639); // moved no further than needed
     EXPECT_EQ(outer.bottom(), 399);
@@ -117,7 +121,7 @@ TEST(Screen, AWindowLargerThanTheScaledScreenKeepsItsTopLeftCornerOnIt)
         nullptr);
     window.show();
     settle();
-    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(tk::qtWidget(window).frameGeometry().topLeft(), QPoint(0, 0));
 }
 
 TEST(Screen, AFrameGuessedTooLargeGivesWayToTheRealOneOnceShown)
@@ -129,9 +133,9 @@ TEST(Screen, AFrameGuessedTooLargeGivesWayToTheRealOneOnceShown)
         {.place = {340, 200}, .clientSize = {300, 200}, .caption = QStringLiteral("Ohne"), .outerSize = {308, 230}},
         nullptr);
     window.show();
-    EXPECT_TRUE(waitFor([&] { return window.frameGeometry().topLeft() == QPoint(340, 200); }))
-        << window.frameGeometry().x() << "," << window.frameGeometry().y();
-    EXPECT_EQ(window.frameGeometry().size(), QSize(300, 200));
+    EXPECT_TRUE(waitFor([&] { return tk::qtWidget(window).frameGeometry().topLeft() == QPoint(340, 200); }))
+        << tk::qtWidget(window).frameGeometry().x() << "," << tk::qtWidget(window).frameGeometry().y();
+    EXPECT_EQ(tk::qtWidget(window).frameGeometry().size(), QSize(300, 200));
 }
 
 TEST(Screen, EachShowStartsAgainFromTheFixedPlace)
@@ -140,11 +144,11 @@ TEST(Screen, EachShowStartsAgainFromTheFixedPlace)
     tk::Window window({.place = {100, 50}, .clientSize = {200, 100}, .caption = QStringLiteral("Wieder")}, nullptr);
     window.show();
     settle();
-    window.move(20, 20);
+    tk::qtWidget(window).move(20, 20);
     window.hide();
     window.show();
     settle();
-    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(100, 50));
+    EXPECT_EQ(tk::qtWidget(window).frameGeometry().topLeft(), QPoint(100, 50));
 }
 
 } // namespace

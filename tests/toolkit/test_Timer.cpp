@@ -167,7 +167,7 @@ TEST(Timer, TheChangeOfTheTickThatStopsTheTimerIsPainted)
     };
     ASSERT_TRUE(runUntil([&] { return !timer.running(); }));
     // Shown at its last place (100 to 130), and gone from the one before (90 to 120).
-    const QColor background = t.window.palette().color(QPalette::Button);
+    const QColor background = tk::qtWidget(t.window).palette().color(QPalette::Button);
     EXPECT_TRUE(runUntil([&] {
         const QImage shown = onScreen(t.window);
         return shown.pixelColor(125, 5) == QColor(Qt::red) && shown.pixelColor(95, 5) == background;

@@ -60,7 +60,7 @@ TEST(Window, EverythingChangedBetweenTwoFramesShowsInTheNextFrameAtItsLastState)
     PaintWatch watch(t.window);
     t.window.show();
     ASSERT_TRUE(watch.waitForNext());
-    const QColor background = t.window.palette().color(QPalette::Button);
+    const QColor background = tk::qtWidget(t.window).palette().color(QPalette::Button);
     ASSERT_EQ(onScreen(t.window).pixelColor(5, 5), QColor(Qt::red));
 
     t.sprite("s").setLeft(50);
@@ -116,7 +116,7 @@ TEST(Window, GainingAndLosingTheFocusPaintsNothing)
                 return false;
             }
         } focus;
-        t.window.installEventFilter(&focus);
+        tk::qtWidget(t.window).installEventFilter(&focus);
         PaintWatch watch(t.window);
         t.window.show();
         ASSERT_TRUE(watch.waitForNext());
@@ -131,12 +131,12 @@ TEST(Window, GainingAndLosingTheFocusPaintsNothing)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             return QApplication::activeWindow() == &w;
         };
-        ASSERT_TRUE(activate(t.window));
+        ASSERT_TRUE(activate(t.widget()));
         QCoreApplication::processEvents();
         const long painted = watch.paints;
         const int changes = focus.changes;
         ASSERT_TRUE(activate(other));
-        ASSERT_TRUE(activate(t.window));
+        ASSERT_TRUE(activate(t.widget()));
         ASSERT_TRUE(activate(other));
         QElapsedTimer settle;
         settle.start();
@@ -183,15 +183,15 @@ TEST(Window, EditFieldsAndButtonsAreMadeWhenFirstNeededWithWhatWasSetBefore)
     auto& edit = t.window.find<tk::EditField>("e");
     edit.setText(QStringLiteral("Anna"));
     EXPECT_EQ(edit.text(), QStringLiteral("Anna"));
-    EXPECT_TRUE(t.window.findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(tk::qtWidget(t.window).findChildren<QWidget*>().isEmpty());
 
     edit.setVisible(true);
-    const auto edits = t.window.findChildren<QLineEdit*>();
+    const auto edits = tk::qtWidget(t.window).findChildren<QLineEdit*>();
     ASSERT_EQ(edits.size(), 1);
     EXPECT_EQ(edits[0]->text(), QStringLiteral("Anna"));
     EXPECT_EQ(edits[0]->geometry(), QRect(1, 2, 65, 21));
     EXPECT_FALSE(edits[0]->isHidden());
-    EXPECT_EQ(t.window.findChildren<QPushButton*>().size(), 1) << "all of the window's widgets at once";
+    EXPECT_EQ(tk::qtWidget(t.window).findChildren<QPushButton*>().size(), 1) << "all of the window's widgets at once";
     EXPECT_TRUE(tk::qtWidget(t.window.find<tk::Button>("b")).isHidden());
 }
 
@@ -215,7 +215,7 @@ TEST(Window, KeyDownDeliversVirtualKeyCodesWithAndWithoutModifiersAndOnRepeat)
                              {Qt::Key_Shift, Qt::ShiftModifier, false}};
     for (const Press& p : presses) {
         QKeyEvent event(QEvent::KeyPress, p.key, p.mods, QString(), p.repeat);
-        QApplication::sendEvent(&t.window, &event);
+        QApplication::sendEvent(&tk::qtWidget(t.window), &event);
     }
     EXPECT_EQ(keys, (std::vector<int>{37, 38, 39, 40, 65, 9, 16}));
     // (For the Shift key itself Qt reports the state after the press; only the others are compared.)
@@ -331,7 +331,7 @@ TEST(Window, ModalWindowRunsUntilClosedAndFocusesTheFirstVisibleEdit)
     second.build(controls);
     QWidget* focused = nullptr;
     QTimer::singleShot(0, [&] {
-        focused = second.focusWidget(); // the control that has the keyboard while the window is active
+        focused = tk::qtWidget(second).focusWidget(); // the control that has the keyboard while the window is active
         second.close();
     });
     tk::showModal(second);
@@ -347,24 +347,26 @@ TEST(Window, AnOwnedWindowIsADialogTransientForItsOwnerAndBlocksNoWindowForQt)
 {
     TestWindow owner{};
     tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &owner.window);
-    second.winId();
+    tk::qtWidget(second).winId();
     owner.window.show();
     QWindow* transientFor = nullptr;
     Qt::WindowModality modality = Qt::ApplicationModal;
-    QWindow* qtModal = &*owner.window.windowHandle();
+    QWindow* qtModal = &*tk::qtWidget(owner.window).windowHandle();
     QTimer::singleShot(0, [&] {
-        transientFor = second.windowHandle() ? second.windowHandle()->transientParent() : nullptr;
-        modality = second.windowHandle() ? second.windowHandle()->modality() : Qt::ApplicationModal;
+        transientFor =
+            tk::qtWidget(second).windowHandle() ? tk::qtWidget(second).windowHandle()->transientParent() : nullptr;
+        modality = tk::qtWidget(second).windowHandle() ? tk::qtWidget(second).windowHandle()->modality()
+                                                       : Qt::ApplicationModal;
         qtModal = QGuiApplication::modalWindow();
         second.close();
     });
     tk::showModal(second);
-    ASSERT_NE(owner.window.windowHandle(), nullptr);
-    EXPECT_EQ(transientFor, owner.window.windowHandle());
+    ASSERT_NE(tk::qtWidget(owner.window).windowHandle(), nullptr);
+    EXPECT_EQ(transientFor, tk::qtWidget(owner.window).windowHandle());
     EXPECT_EQ(modality, Qt::NonModal);
     EXPECT_EQ(qtModal, nullptr);
-    EXPECT_EQ(second.windowType(), Qt::Dialog); // no taskbar entry of its own
-    EXPECT_EQ(owner.window.windowType(), Qt::Window);
+    EXPECT_EQ(tk::qtWidget(second).windowType(), Qt::Dialog); // no taskbar entry of its own
+    EXPECT_EQ(tk::qtWidget(owner.window).windowType(), Qt::Window);
 }
 
 // The three things that open over the game window: the level-done box, an error box and the highscore
@@ -383,7 +385,7 @@ const Opener kOpeners[] = {
 QWidget* openOver(const tk::Window& main)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &main && w->isVisible())
+        if (w != &tk::qtWidget(main) && w->isVisible())
             return w;
     return nullptr;
 }
@@ -415,12 +417,12 @@ TEST(Window, TheDesktopsCloseOfTheMainWindowEndsTheProgramWhileEachBoxOrModalWin
         SCOPED_TRACE(opener.what);
         TestWindow main{};
         tk::Window second(tk::WindowFrame{{0, 0}, {100, 100}, QStringLiteral("Zwei"), {}}, &main.window);
-        QWindow* qtModal = &*main.window.windowHandle();
+        QWindow* qtModal = &*tk::qtWidget(main.window).windowHandle();
         bool opened = false;
         const int result = runWithOpen(main.window, second, opener, [&](QWidget&) {
             opened = true;
             qtModal = QGuiApplication::modalWindow();
-            main.window.windowHandle()->close();
+            tk::qtWidget(main.window).windowHandle()->close();
         });
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(opened);
@@ -452,10 +454,11 @@ TEST(Window, WhileABoxOrModalWindowIsOpenTheWindowBeneathGetsNoKeysAndHandsBackT
         const int result = runWithOpen(main.window, second, opener, [&](QWidget& open) {
             top = &open;
             QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-            QApplication::sendEvent(&main.window, &left);
+            QApplication::sendEvent(&tk::qtWidget(main.window), &left);
             QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-            QApplication::sendEvent(&second, &right); // beneath the boxes, the top one as the modal window
-            main.window.activateWindow();
+            QApplication::sendEvent(&tk::qtWidget(second),
+                                    &right); // beneath the boxes, the top one as the modal window
+            tk::qtWidget(main.window).activateWindow();
             QTimer::singleShot(100, [&] {
                 activeAgain = QApplication::activeWindow() == top;
                 main.window.close();
@@ -464,7 +467,7 @@ TEST(Window, WhileABoxOrModalWindowIsOpenTheWindowBeneathGetsNoKeysAndHandsBackT
         EXPECT_EQ(result, 0);
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(mainKeys, 0);
-        EXPECT_EQ(secondKeys, top == &second ? 1 : 0);
+        EXPECT_EQ(secondKeys, top == &tk::qtWidget(second) ? 1 : 0);
         EXPECT_TRUE(activeAgain);
     }
     // With nothing open, the key reaches the window again.
@@ -472,7 +475,7 @@ TEST(Window, WhileABoxOrModalWindowIsOpenTheWindowBeneathGetsNoKeysAndHandsBackT
     int keys = 0;
     main.window.onKeyDown = [&](int, tk::ShiftState) { ++keys; };
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-    QApplication::sendEvent(&main.window, &left);
+    QApplication::sendEvent(&tk::qtWidget(main.window), &left);
     EXPECT_EQ(keys, 1);
 }
 

@@ -1,0 +1,115 @@
+// The toolkit's modality: the open boxes and modal windows, and the program's end when the main window closes.
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/Modality.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace tk {
+
+namespace {
+
+// The toolkit's modality: the open boxes and modal windows, the top one last.
+std::vector<QPointer<QWidget>> modalStack;
+// The main window that has been closed, while it stays closed: the program is ending.
+const void* closedMain = nullptr;
+
+QWidget* topModal()
+{
+    while (!modalStack.empty() && !modalStack.back())
+        modalStack.pop_back();
+    return modalStack.empty() ? nullptr : modalStack.back().data();
+}
+
+// A widget of a window beneath the top modal one: neither the top modal window nor anything it owns.
+bool beneathTopModal(QObject* receiver)
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    QWidget* top = topModal();
+    if (!widget || !top)
+        return false;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w == top)
+            return false;
+    return true;
+}
+
+// Installed on the application while a box or modal window is open.
+class ModalGuard : public QObject {
+public:
+    ModalGuard() { qApp->installEventFilter(this); }
+    ~ModalGuard() override { qApp->removeEventFilter(this); }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return beneathTopModal(receiver);
+        case QEvent::Close:
+            // The player closing an owned window beneath the top one; the main window's close ends the program.
+            return event->spontaneous() && beneathTopModal(receiver)
+                   && static_cast<QWidget*>(receiver)->parentWidget() != nullptr;
+        case QEvent::WindowActivate:
+            if (beneathTopModal(receiver) && static_cast<QWidget*>(receiver)->isWindow()) {
+                QWidget* top = topModal();
+                QTimer::singleShot(0, top, [top] {
+                    if (top->isVisible() && !top->isActiveWindow()) {
+                        top->raise();
+                        top->activateWindow();
+                    }
+                });
+            }
+            return false;
+        default: return false;
+        }
+    }
+};
+
+} // namespace
+
+void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown)
+{
+    if (programEnding())
+        return;
+    std::optional<ModalGuard> guard;
+    if (!topModal())
+        guard.emplace();
+    const QPointer<QWidget> open(&window);
+    modalStack.emplace_back(&window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (shown)
+        shown();
+    loop.exec();
+    std::erase(modalStack, open);
+    if (open)
+        open->hide();
+}
+
+bool programEnding() { return closedMain != nullptr; }
+
+void mainWindowClosed(const void* window) { closedMain = window; }
+
+void mainWindowBack(const void* window)
+{
+    if (closedMain == window)
+        closedMain = nullptr;
+}
+
+} // namespace tk
