@@ -74,12 +74,6 @@ private:
 // The picture with every pixel of the bottom-left pixel's colour made fully transparent, premultiplied.
 QImage keyedOut(const QImage& picture);
 
-// An embedded picture (":/..."), stored by the build as its sprite draws it (the layout of facts/Pictures.h):
-// wrapped where it lies in the binary's read-only data, never copied. Opaque ones are RGB32, keyed ones
-// ARGB32_Premultiplied. Null when there is no such resource or it holds no picture stored that way.
-// Anything that would write to it (painting on it, bits(), setPixel) detaches a copy first: only read it.
-QImage embeddedPicture(const QString& path);
-
 // Reads a bitmap file by a path relative to the working directory. A file whose bytes are the same as when it
 // was last decoded is not decoded again (its bytes are kept beside the picture to tell).
 // Throws Error with the player's text, naming the file and saying what is wrong.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Window.h"
 
+#include "toolkit/EmbeddedPicture.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/ItemPainting.h"
 #include "toolkit/KeyCodes.h"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fixture.h"
 #include "facts/Pictures.h"
+#include "toolkit/EmbeddedPicture.h"
 #include "toolkit/PictureFile.h"
 
 #include <QFile>
