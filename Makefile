@@ -56,6 +56,15 @@ test: deps
 	cmake --build --preset test
 	$(with_runtime) ctest --preset test
 
+# make fast: the unit and scenario tests alone (a few seconds), after building what changed: ctest by itself
+# would run the binaries of the last build.
+.PHONY: fast
+fast: PACKAGES += $(TEST_PACKAGES)
+fast: deps
+	cmake --preset test
+	cmake --build --preset test
+	$(with_runtime) ctest --preset fast
+
 bench: PACKAGES += $(BENCH_PACKAGES)
 bench: deps
 	cmake --preset bench
