@@ -6,6 +6,7 @@
 #include "toolkit/Error.h"
 #include "toolkit/Font.h"
 #include "toolkit/PictureFile.h"
+#include "toolkit/PlatformPlugin.h"
 #include "toolkit/Scale.h"
 #include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
