@@ -78,15 +78,20 @@ appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli valid
 ! grep -rlE 'example\.(org|com|net)' "$root/usr/share" "$tmp/changelog" <(dpkg-deb --info "$deb") ||
     fail "a placeholder address is left"
 
-# The packaged launcher, moved with its tree, starts the packaged game: it runs until it is ended.
-home="$tmp/home"
-mkdir "$home"
-status=0
-env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
-    status=$?
-[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "the packaged launcher ended with status $status"; }
-[ "$home/.local/share/spiel/GameOver.bmp" -ef "$root/usr/share/spiel/pictures/GameOver.bmp" ] ||
-    fail "the packaged launcher did not lead the player's folder to the packaged pictures"
+# play_briefly <tree> <home> <what>: the launcher of the tree starts its game for a player of that home; the game
+# runs until it is ended, and the player's folder leads to the tree's pictures.
+play_briefly() {
+    local tree=$1 home=$2 what=$3 status=0
+    mkdir -p "$home"
+    env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$tree/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
+        status=$?
+    [ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "$what ended with status $status"; }
+    [ "$home/.local/share/spiel/GameOver.bmp" -ef "$tree/usr/share/spiel/pictures/GameOver.bmp" ] ||
+        fail "$what did not lead the player's folder to its pictures"
+}
+
+# The packaged launcher, moved with its tree, starts the packaged game.
+play_briefly "$root" "$tmp/home" "the packaged launcher"
 # The package installed and removed by dpkg, in a root of its own with an empty package database (so the
 # libraries it depends on are not there: --force-depends). dpkg -r leaves nothing of the game's in that
 # root; the player's folder, in a home outside it, keeps the table as it was. The launcher's links there
@@ -101,14 +106,8 @@ in_dpkg_root() {
 }
 in_dpkg_root --force-depends -i "$deb"
 home="$tmp/home dpkg"
-mkdir "$home"
 folder="$home/.local/share/spiel"
-status=0
-env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$dpkg_root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
-    status=$?
-[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "the launcher dpkg installed ended with status $status"; }
-[ "$folder/GameOver.bmp" -ef "$dpkg_root/usr/share/spiel/pictures/GameOver.bmp" ] ||
-    fail "the launcher dpkg installed did not lead the player's folder to its pictures"
+play_briefly "$dpkg_root" "$home" "the launcher dpkg installed"
 printf 'eigene Highscores' >"$folder/highscores.dat"
 touch -d '2020-01-01 12:00' "$folder/highscores.dat"
 stamp=$(stat -c '%i %s %Y' "$folder/highscores.dat")
@@ -118,12 +117,9 @@ left=$( (cd "$dpkg_root" && find . ! -path './var/lib/dpkg/*' | sort) )
 [ "$(stat -c '%i %s %Y' "$folder/highscores.dat")" = "$stamp" ] || fail "dpkg -r touched the player's highscores"
 [ "$(cd "$folder" && ls -A | sort)" = "$(printf '%s\n' "Autos und Figuren" GameOver.bmp highscores.dat)" ] ||
     fail "the player's folder after dpkg -r holds: $(ls -A "$folder")"
-status=0
-env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/games/spiel" >"$tmp/game.log" 2>&1 ||
-    status=$?
-[ "$status" -eq 124 ] || { cat "$tmp/game.log" >&2; fail "after dpkg -r the other launcher ended with status $status"; }
-for name in GameOver.bmp "Autos und Figuren"; do
-    [ "$folder/$name" -ef "$root/usr/share/spiel/pictures/$name" ] || fail "the dangling link $name was not made anew"
-done
+# The dangling links made anew by another install's launcher.
+play_briefly "$root" "$home" "after dpkg -r the other launcher"
+[ "$folder/Autos und Figuren" -ef "$root/usr/share/spiel/pictures/Autos und Figuren" ] ||
+    fail "the dangling link \"Autos und Figuren\" was not made anew"
 [ "$(stat -c '%i %s %Y' "$folder/highscores.dat")" = "$stamp" ] || fail "the launcher touched the player's highscores"
 echo "package: all checks passed"
