@@ -52,6 +52,9 @@ QImage decodedOver(int byte, const QByteArray& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tk::limitPictureAllocations(); // as the application does at its start
+    // Qt's warnings about hostile bitmaps (a pixel indexing past a short palette, say) come with every other
+    // input and filled the log by the gigabyte in five minutes; a fatal message still ends the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     __sanitizer_install_malloc_and_free_hooks(filling, nullptr);
     return 0;
 }
