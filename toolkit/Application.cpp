@@ -348,9 +348,6 @@ void Application::setDesktopIdentity(const QString& desktopId, const QString& ic
 
 namespace {
 
-// Sets an environment variable for the rest of the program: Qt reads some of them only once it first needs them.
-void set(const char* name, const QByteArray& value) { qputenv(name, value); }
-
 // One scale for window and content, chosen before Qt opens the display and handed to Qt's own scaling: Qt
 // leaves the desktop's dots per inch aside, draws everything at the chosen factor, and lays out fonts and
 // its style's metrics at 96 dots per inch, as it would at that scale of its own. A scale the player sets
@@ -364,10 +361,11 @@ void chooseOneScale(QSize mainOuter)
         if (qEnvironmentVariableIsSet(own))
             return;
     const double scale = chooseScale(askedDesktop->scale, askedDesktop->available.size(), mainOuter);
-    set("QT_ENABLE_HIGHDPI_SCALING", "0");
-    set("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
+    // Set for the rest of the program: Qt reads some of them only once it first needs them.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
     if (!qEnvironmentVariableIsSet("QT_FONT_DPI"))
-        set("QT_FONT_DPI", "96");
+        qputenv("QT_FONT_DPI", "96");
 }
 
 } // namespace

@@ -108,17 +108,31 @@ Socket connectTo(const sockaddr* address, socklen_t length, int family, Waiting&
     return s;
 }
 
+// A Unix socket's address; its length 0 when the path does not fit.
+struct UnixAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+UnixAddress unixAddress(const QByteArray& path, bool abstract)
+{
+    UnixAddress out;
+    out.address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0; // an abstract name starts with a zero byte
+    if (path.size() + offset >= sizeof out.address.sun_path)
+        return out;
+    std::memcpy(out.address.sun_path + offset, path.constData(), static_cast<std::size_t>(path.size()));
+    out.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + static_cast<std::size_t>(path.size())
+                                        + (abstract ? 0 : 1));
+    return out;
+}
+
 Socket connectUnix(const QByteArray& path, bool abstract, Waiting& deadline)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::size_t offset = abstract ? 1 : 0; // an abstract name starts with a zero byte
-    if (path.size() + offset >= sizeof address.sun_path)
+    const UnixAddress a = unixAddress(path, abstract);
+    if (a.length == 0)
         return Socket();
-    std::memcpy(address.sun_path + offset, path.constData(), static_cast<std::size_t>(path.size()));
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset
-                                               + static_cast<std::size_t>(path.size()) + (abstract ? 0 : 1));
-    return connectTo(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX, deadline);
+    return connectTo(reinterpret_cast<const sockaddr*>(&a.address), a.length, AF_UNIX, deadline);
 }
 
 bool sendAll(int fd, const QByteArray& bytes, Waiting& deadline)
@@ -446,25 +460,22 @@ ListeningAddress prepareListening(const QByteArray& display)
     XAddress address;
     if (!parseXDisplay(display, address))
         return out;
-    const auto unixAddress = [&out](const QByteArray& path, bool abstract) {
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        const std::size_t offset = abstract ? 1 : 0;
-        if (path.size() + offset >= sizeof a.sun_path)
+    const auto atUnix = [&out](const QByteArray& path, bool abstract) {
+        const UnixAddress a = unixAddress(path, abstract);
+        if (a.length == 0)
             return;
-        std::memcpy(a.sun_path + offset, path.constData(), static_cast<std::size_t>(path.size()));
         out.family = AF_UNIX;
         out.abstract = abstract;
-        out.length = static_cast<unsigned>(offsetof(sockaddr_un, sun_path) + offset
-                                           + static_cast<std::size_t>(path.size()) + (abstract ? 0 : 1));
-        std::memcpy(out.bytes.data(), &a, sizeof a);
+        out.length = a.length;
+        static_assert(sizeof a.address <= sizeof out.bytes);
+        std::memcpy(out.bytes.data(), &a.address, sizeof a.address);
     };
     if (!address.path.isEmpty()) {
-        unixAddress(address.path, false);
+        atUnix(address.path, false);
     } else if (address.host.isEmpty()) {
         // The file, which Xvfb and Xorg both make; a server with an abstract name alone is judged by that name.
         const QByteArray path = "/tmp/.X11-unix/X" + address.number;
-        unixAddress(path, !QFileInfo::exists(QString::fromLocal8Bit(path)));
+        atUnix(path, !QFileInfo::exists(QString::fromLocal8Bit(path)));
     } else {
         addrinfo hints{};
         hints.ai_socktype = SOCK_STREAM;
