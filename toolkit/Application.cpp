@@ -403,13 +403,15 @@ Application::Application(int& argc, char** argv, QSize mainOuter)
     // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    useOnlyTheGamesFace();
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
     chooseOneScale(mainOuter);
     // A write to a display that has gone away fails instead of killing the program: the connection is then
     // broken, and that is told in the one line of a lost display.
     ::signal(SIGPIPE, SIG_IGN);
+    // Read while the platform starts, after the last change of the environment, which the reading reads.
+    GamesFace face;
     open(argc, argv);
+    face.use();
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSocket.data()) != 0)
         throw Error(errno == EMFILE || errno == ENFILE

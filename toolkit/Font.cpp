@@ -60,21 +60,31 @@ QFont makeFont(FontSpec wanted)
     return made.emplace(key, font).first->second;
 }
 
-// What it buys: 0.4 MB, 7 to 8 % of the anonymous memory in play, and 0.8 to 2.4 ms of the first frame (bench).
-void useOnlyTheGamesFace()
+// The configuration of the game's face alone, made from the system's; null where the system lacks the face.
+std::unique_ptr<FcConfig, GamesFace::Release> configOfTheFace()
 {
     const std::vector<QByteArray> files = filesOfTheFace();
     if (files.empty())
-        return;
-    FcConfig* config = FcConfigCreate();
+        return nullptr;
+    std::unique_ptr<FcConfig, GamesFace::Release> config(FcConfigCreate());
     if (!config)
-        return;
-    bool added = true;
+        return nullptr;
     for (const QByteArray& file : files)
-        added = added && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.constData()));
-    if (added)
-        FcConfigSetCurrent(config); // holds its own reference
-    FcConfigDestroy(config);
+        if (!FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(file.constData())))
+            return nullptr;
+    return config;
+}
+
+void GamesFace::Release::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+
+GamesFace::GamesFace() : config_(std::async(std::launch::async | std::launch::deferred, configOfTheFace)) {}
+
+// What the face alone buys: 0.4 MB, 7 to 8 % of the anonymous memory in play (bench); its thread buys the
+// reading's milliseconds of the first frame.
+void GamesFace::use()
+{
+    if (const auto config = config_.get())
+        FcConfigSetCurrent(config.get()); // holds its own reference
 }
 
 } // namespace tk

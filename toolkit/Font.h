@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QFont>
+#include <future>
+#include <memory>
+
+using FcConfig = struct _FcConfig; // fontconfig's
 
 namespace tk {
 
@@ -14,9 +18,23 @@ struct FontSpec {
 // Liberation Sans where installed, else the platform's nearest sans-serif face. Each size is looked up once.
 QFont makeFont(FontSpec wanted);
 
-// Call before the application object is made: where the system's font configuration knows Liberation Sans in
-// regular and bold, the font database holds those two files alone instead of every font of the system.
-// Elsewhere nothing changes.
-void useOnlyTheGamesFace();
+// Where the system's font configuration knows Liberation Sans in regular and bold, the font database holds those
+// two files alone instead of every font of the system; elsewhere nothing changes. Reading the system's
+// configuration takes milliseconds, so it runs on a thread of its own while Qt starts: Qt reads no font before
+// its application object is made.
+class GamesFace {
+public:
+    // Starts reading the system's font configuration (where no thread can be started, use() reads it).
+    GamesFace();
+    // Waits for the reading and puts the face in place. Call once, before Qt's first font.
+    void use();
+
+    struct Release {
+        void operator()(FcConfig* config) const;
+    };
+
+private:
+    std::future<std::unique_ptr<FcConfig, Release>> config_;
+};
 
 } // namespace tk
