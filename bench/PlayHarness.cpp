@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,11 @@ namespace {
 const QRect kZebra(136, 310, 11, 21);
 constexpr std::uint32_t kSeed = 20240611;
 
+// The files named on the command line, as seen from the folder the harness was started in.
 struct Options {
     double seconds = 20;
-    const char* plan = nullptr;
-    const char* keys = nullptr;
+    QString plan;
+    QString keys;
 };
 
 Options parse(int argc, char** argv)
@@ -36,14 +38,14 @@ Options parse(int argc, char** argv)
         if (std::strcmp(argv[i], "--seconds") == 0)
             o.seconds = std::atof(argv[i + 1]);
         else if (std::strcmp(argv[i], "--plan") == 0)
-            o.plan = argv[i + 1];
+            o.plan = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
         else if (std::strcmp(argv[i], "--keys") == 0)
-            o.keys = argv[i + 1];
+            o.keys = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
     }
     return o;
 }
 
-int plan(TFSpiel& spiel, const char* file)
+int plan(TFSpiel& spiel, const QString& file)
 {
     std::vector<int> keys;
     auto original = spiel.onKeyDown;
@@ -55,19 +57,21 @@ int plan(TFSpiel& spiel, const char* file)
         std::fprintf(stderr, "spiel_play: no way to the zebra crossing\n");
         return 1;
     }
-    QFile out(QString::fromLocal8Bit(file));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "spiel_play: cannot write %s\n", qPrintable(file));
         return 1;
+    }
     for (int key : keys)
         out.write(QByteArray::number(key) + '\n');
     std::printf("planned %zu keys, walker at %d,%d\n", keys.size(), spiel.IPlayer->left(), spiel.IPlayer->top());
     return 0;
 }
 
-std::vector<int> readKeys(const char* file)
+std::vector<int> readKeys(const QString& file)
 {
     std::vector<int> keys;
-    QFile in(QString::fromLocal8Bit(file));
+    QFile in(file);
     if (in.open(QIODevice::ReadOnly | QIODevice::Text))
         while (!in.atEnd())
             if (const QByteArray line = in.readLine().trimmed(); !line.isEmpty())
@@ -81,11 +85,15 @@ int main(int argc, char** argv)
 {
     bench::markStart();
     const Options options = parse(argc, argv);
-    if (!options.plan && !options.keys) {
+    if (options.plan.isEmpty() && options.keys.isEmpty()) {
         std::fprintf(stderr, "usage: spiel_play --plan FILE | --keys FILE [--seconds N]\n");
         return 2;
     }
-    const std::vector<int> keys = options.keys ? readKeys(options.keys) : std::vector<int>{};
+    const std::vector<int> keys = options.keys.isEmpty() ? std::vector<int>{} : readKeys(options.keys);
+    if (!options.keys.isEmpty() && keys.empty()) {
+        std::fprintf(stderr, "spiel_play: no keys in %s\n", qPrintable(options.keys));
+        return 1;
+    }
 
     // The picture files are read where the build wrote them; nothing is written there.
     QDir::setCurrent(QStringLiteral(SPIEL_PICTURE_FILES));
@@ -98,11 +106,11 @@ int main(int argc, char** argv)
     tk::Application app(argc, argv);
     AnsweringHost host; // a box or the highscore window would be answered at once, and counted
     TFSpiel spiel;
-    if (options.plan)
+    if (!options.plan.isEmpty())
         return plan(spiel, options.plan);
 
     // After the first frame the keys take the walker into the zebra crossing, then the span starts; it ends on
-    // the first tick past its length.
+    // the first tick past its length, or on the tick that ends the game, the last one.
     bench::Probe probe(tk::qtWidget(spiel), [&] {
         for (int key : keys)
             spiel.keyDown(key);
@@ -112,7 +120,7 @@ int main(int argc, char** argv)
     auto gameTick = spiel.Timer1.onTimer;
     spiel.Timer1.onTimer = [&] {
         gameTick();
-        if (!probe.tick(options.seconds) || done)
+        if ((!probe.tick(options.seconds) && spiel.Timer1.running()) || done)
             return;
         done = true;
         const bench::Figures figures = probe.end();
