@@ -79,8 +79,8 @@ void GamesFace::Release::operator()(FcConfig* config) const { FcConfigDestroy(co
 
 GamesFace::GamesFace() : config_(std::async(std::launch::async | std::launch::deferred, configOfTheFace)) {}
 
-// What the face alone buys: 0.4 MB, 7 to 8 % of the anonymous memory in play (bench); its thread buys the
-// reading's milliseconds of the first frame.
+// What it buys (bench): the face alone 0.4 MB, 7 to 8 % of the anonymous memory in play; its thread 3.4 ms, 8 %
+// of the first frame on the screen.
 void GamesFace::use()
 {
     if (const auto config = config_.get())
