@@ -60,31 +60,40 @@ QFont makeFont(FontSpec wanted)
     return made.emplace(key, font).first->second;
 }
 
+struct GamesFace::Configuration {
+    explicit Configuration(FcConfig* made) : config(made) {}
+    ~Configuration() { FcConfigDestroy(config); }
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+    FcConfig* config;
+};
+
 // The configuration of the game's face alone, made from the system's; null where the system lacks the face.
-std::unique_ptr<FcConfig, GamesFace::Release> configOfTheFace()
+std::unique_ptr<GamesFace::Configuration> GamesFace::read()
 {
     const std::vector<QByteArray> files = filesOfTheFace();
     if (files.empty())
         return nullptr;
-    std::unique_ptr<FcConfig, GamesFace::Release> config(FcConfigCreate());
-    if (!config)
+    FcConfig* made = FcConfigCreate();
+    if (!made)
         return nullptr;
+    auto configuration = std::make_unique<Configuration>(made);
     for (const QByteArray& file : files)
-        if (!FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8*>(file.constData())))
+        if (!FcConfigAppFontAddFile(made, reinterpret_cast<const FcChar8*>(file.constData())))
             return nullptr;
-    return config;
+    return configuration;
 }
 
-void GamesFace::Release::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+GamesFace::GamesFace() : configuration_(std::async(std::launch::async | std::launch::deferred, &GamesFace::read)) {}
 
-GamesFace::GamesFace() : config_(std::async(std::launch::async | std::launch::deferred, configOfTheFace)) {}
+GamesFace::~GamesFace() = default;
 
 // What it buys (bench): the face alone 0.4 MB, 7 to 8 % of the anonymous memory in play; its thread 3.4 ms, 8 %
 // of the first frame on the screen.
 void GamesFace::use()
 {
-    if (const auto config = config_.get())
-        FcConfigSetCurrent(config.get()); // holds its own reference
+    if (const auto configuration = configuration_.get())
+        FcConfigSetCurrent(configuration->config); // holds its own reference
 }
 
 } // namespace tk

@@ -6,8 +6,6 @@
 #include <future>
 #include <memory>
 
-using FcConfig = struct _FcConfig; // fontconfig's
-
 namespace tk {
 
 struct FontSpec {
@@ -26,15 +24,17 @@ class GamesFace {
 public:
     // Starts reading the system's font configuration (where no thread can be started, use() reads it).
     GamesFace();
+    ~GamesFace();
+    GamesFace(const GamesFace&) = delete;
+    GamesFace& operator=(const GamesFace&) = delete;
     // Waits for the reading and puts the face in place. Call once, before Qt's first font.
     void use();
 
-    struct Release {
-        void operator()(FcConfig* config) const;
-    };
-
 private:
-    std::future<std::unique_ptr<FcConfig, Release>> config_;
+    struct Configuration; // fontconfig's configuration of the face alone
+    static std::unique_ptr<Configuration> read();
+
+    std::future<std::unique_ptr<Configuration>> configuration_;
 };
 
 } // namespace tk
