@@ -401,7 +401,7 @@ Application::Application(int& argc, char** argv, QSize mainOuter)
 {
     // On X11 the window's pictures go to the server through the socket, not shared memory: each paint is
     // small, and a shared-memory paint costs a wake-up for the server's reply, more than the copy it saves
-    // (bench: 15 to 20 % of the CPU in play).
+    // (bench: 14 to 19 % of the CPU in play).
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     limitPictureAllocations(); // no image of any kind decodes to more than a picture of the game may
