@@ -100,8 +100,11 @@ play_briefly "$root" "$tmp/home" "the packaged launcher"
 dpkg_root="$tmp/dpkg root"
 mkdir -p "$dpkg_root/var/lib/dpkg/updates" "$dpkg_root/var/lib/dpkg/info"
 : >"$dpkg_root/var/lib/dpkg/status"
+# dpkg looks for ldconfig and start-stop-daemon on the PATH before it installs anything, and a user's PATH has no
+# sbin folders: it gets root's for the call.
 in_dpkg_root() {
-    dpkg --root="$dpkg_root" --log="$tmp/dpkg.log" --force-not-root "$@" >"$tmp/dpkg.out" 2>&1 ||
+    PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$dpkg_root" --log="$tmp/dpkg.log" --force-not-root "$@" \
+        >"$tmp/dpkg.out" 2>&1 ||
         { cat "$tmp/dpkg.out" >&2; fail "dpkg $*"; }
 }
 in_dpkg_root --force-depends -i "$deb"
