@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# Fails when a production source includes a header of a layer it may not use, a Qt Gui or Widgets header
-# outside the toolkit, the picture generator and the game's main(), or one of Qt Core's event-loop and timer
-# classes outside the toolkit. Every library exports the repository
-# root as its include folder, so the compiler and the linker let such an include pass: this reads them.
-# tools/check-layers.sh <source dir> <QtGui include dir> <QtWidgets include dir>
+# Fails when a production source includes a header of a layer it may not use, or a Qt header that its layer
+# may not see. Every library exports the repository root as its include folder, so the compiler and the
+# linker let such an include pass: this reads them, however they are written (indented, spaced after the #).
+# Qt is the toolkit's business: above it, a layer may include only the few Qt Core headers of plain values
+# listed here; picgen, which draws the pictures at build time, may include any.
+# tools/check-layers.sh <source dir>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
-if [ $# -ne 3 ]; then
-    echo "usage: $0 <source dir> <QtGui include dir> <QtWidgets include dir>" >&2
+if [ $# -ne 1 ]; then
+    echo "usage: $0 <source dir>" >&2
     exit 2
 fi
 cd "$1"
-qt_gui=$2
-qt_widgets=$3
-for dir in "$qt_gui" "$qt_widgets"; do
-    [ -f "$dir/QtGui" ] || [ -f "$dir/QtWidgets" ] || { echo "not a Qt module's include folder: $dir" >&2; exit 2; }
-done
 
 # The folders each layer's files may include from, besides their own. The arrows point down only:
 # game -> lot, movers, scores -> toolkit -> facts; random and facts below them all; picgen on facts alone.
@@ -29,56 +25,63 @@ declare -A allowed=(
     [game]="lot movers scores toolkit facts random"
     [picgen]="facts"
 )
-# Files that may include Qt Gui or Widgets headers (which draw or make widgets): the toolkit is the only door
-# to them, the picture generator draws with QImage and QPainter, and main() starts the application.
-gui_allowed='^(toolkit/.*|picgen/.*|game/main\.cpp)$'
+# The Qt headers each layer may include: every one in the toolkit and picgen; above the toolkit the Qt Core
+# values the layers use (texts, bytes, lists, a path, a scope guard), and no event loop, timer, thread,
+# widget or drawing; nothing in facts and random, which need no Qt.
+plain_values="QByteArray QByteArrayView QDir QList QScopeGuard QString QStringView"
+declare -A qt_allowed=(
+    [facts]=""
+    [random]=""
+    [toolkit]="*"
+    [lot]=$plain_values
+    [movers]=$plain_values
+    [scores]=$plain_values
+    [game]=$plain_values
+    [picgen]="*"
+)
 # The toolkit's own headers, which hand out Qt widgets: for the toolkit itself and the tests alone.
 toolkit_own='^toolkit/(WidgetAccess|Modality)\.h$'
-# Qt Core's classes that run, wait in or time the event loop: time and waiting enter the game through the
-# toolkit alone (its timer, its boxes, tk::waitFor), so no layer above it runs a loop or reads a clock of Qt's.
-core_loop='^(QEventLoop|QEventLoopLocker|QTimer|QBasicTimer|QElapsedTimer|QDeadlineTimer|QTimerEvent|QCoreApplication|QAbstractEventDispatcher|QSocketNotifier|QThread)$'
+# A Qt header as an include can name it: a class header (<QTimer>), a module or a module's file (<QtCore>,
+# <QtCore/qtimer.h>, <QtWidgets/QWidget>) or a lower-case file of a module folder on the include path
+# (<qtimer.h>).
+qt_header='^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/.*|q[a-z0-9_]+\.h)$'
 
 faults=0
 arrows=0
+refuse() {
+    echo "$1" >&2
+    faults=$((faults + 1))
+}
 while read -r file; do
     layer=${file%%/*}
-    # Each project include "folder/Name.h" (or "Name.h" beside the file) is an arrow to that folder.
-    while read -r target; do
-        [ -n "$target" ] || continue
-        arrows=$((arrows + 1))
-        [[ $target == */* ]] && to=${target%%/*} || to=$layer
-        if [ "$layer" != toolkit ] && [[ $target =~ $toolkit_own ]]; then
-            echo "$file: includes \"$target\": the toolkit's own, for the toolkit and the tests" >&2
-            faults=$((faults + 1))
-        elif [ "$to" != "$layer" ] && [[ " ${allowed[$layer]} " != *" $to "* ]]; then
-            echo "$file: includes \"$target\": $layer may include only ${allowed[$layer]:-nothing} besides itself" >&2
-            faults=$((faults + 1))
+    # Every include directive, as the preprocessor reads it: "kind name", kind < or ".
+    while read -r kind name; do
+        if [ "$kind" = '"' ]; then
+            # A project include "folder/Name.h", or "Name.h" beside the file: an arrow to that folder. A name
+            # that is no file of the tree (a Qt header in quotes, say) is no arrow the table allows.
+            arrows=$((arrows + 1))
+            if [[ $name == */* ]] && [ -f "$name" ]; then
+                to=${name%%/*}
+            elif [[ $name != */* ]] && [ -f "$(dirname "$file")/$name" ]; then
+                to=$layer
+            else
+                refuse "$file: includes \"$name\", which is no file of the tree"
+                continue
+            fi
+            if [ "$layer" != toolkit ] && [[ $name =~ $toolkit_own ]]; then
+                refuse "$file: includes \"$name\": the toolkit's own, for the toolkit and the tests"
+            elif [ "$to" != "$layer" ] && [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+                refuse "$file: includes \"$name\": $layer may include only ${allowed[$layer]:-nothing} besides itself"
+            fi
+        elif [[ $name =~ $qt_header ]] && [ "${qt_allowed[$layer]}" != "*" ] &&
+            [[ " ${qt_allowed[$layer]} " != *" $name "* ]]; then
+            refuse "$file: includes <$name>: above the toolkit only ${qt_allowed[$layer]:-no Qt header} (Qt is the toolkit's)"
         fi
-    done < <({ grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "\(.*\)"$/\1/')
-    if [ "$layer" != toolkit ]; then
-        while read -r header; do
-            [[ $header =~ $core_loop ]] || continue
-            echo "$file: includes <$header>, Qt's event loop or clock: only the toolkit runs and times the loop" >&2
-            faults=$((faults + 1))
-        done < <({ grep -o '^#include <[^>]*>' "$file" || true; } | sed 's/^#include <\(.*\)>$/\1/; s/^QtCore\///')
-    fi
-    # A Qt Gui or Widgets header: the module header itself, QtGui/... or QtWidgets/..., or a class header
-    # that one of the two modules installs (<QImage>, <QWidget>, <QPushButton>, <QPainter>...).
-    [[ $file =~ $gui_allowed ]] && continue
-    while read -r header; do
-        [ -n "$header" ] || continue
-        case $header in
-        QtGui | QtWidgets | QtGui/* | QtWidgets/*) ;;
-        */*) continue ;;
-        *) [ -f "$qt_gui/$header" ] || [ -f "$qt_widgets/$header" ] || continue ;;
-        esac
-        echo "$file: includes <$header>, a Qt Gui or Widgets header: only the toolkit draws and makes widgets" >&2
-        faults=$((faults + 1))
-    done < <({ grep -o '^#include <[^>]*>' "$file" || true; } | sed 's/^#include <\(.*\)>$/\1/')
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^>"]*)[>"].*/\1 \2/p' "$file")
 done < <(for layer in "${!allowed[@]}"; do [ ! -d "$layer" ] || find "$layer" -name '*.cpp' -o -name '*.h'; done | sort)
 
 if [ "$faults" -gt 0 ]; then
     echo "layers: $faults include(s) point the wrong way" >&2
     exit 1
 fi
-echo "layers: all $arrows project includes point down; Qt Gui and Widgets only in toolkit/, picgen/, game/main.cpp; Qt's event loop and timers only in toolkit/"
+echo "layers: all $arrows project includes point down; above the toolkit no Qt header but $plain_values"
