@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -41,6 +42,15 @@ bool beneathTopModal(QObject* receiver)
     return true;
 }
 
+// The top-level widget that a native window belongs to, if any.
+QWidget* widgetOf(const QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
 // Installed on the application while a box or modal window is open.
 class ModalGuard : public QObject {
 public:
@@ -60,10 +70,16 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel: return beneathTopModal(receiver);
-        case QEvent::Close:
-            // The player closing an owned window beneath the top one; the main window's close ends the program.
-            return event->spontaneous() && beneathTopModal(receiver)
-                   && static_cast<QWidget*>(receiver)->parentWidget() != nullptr;
+        case QEvent::Close: {
+            // The desktop's close reaches the native window (a QWindow), which then closes its widget. An owned
+            // window's beneath the top one is refused; the main window's close ends the program.
+            QWidget* widget = receiver->isWindowType() ? widgetOf(static_cast<QWindow*>(receiver)) : nullptr;
+            if (widget && widget->parentWidget() && beneathTopModal(widget)) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
         case QEvent::WindowActivate:
             if (beneathTopModal(receiver) && static_cast<QWidget*>(receiver)->isWindow()) {
                 QWidget* top = topModal();
