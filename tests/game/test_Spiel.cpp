@@ -169,6 +169,23 @@ TEST_F(Game, AWholeFirstLevelLeadsToLevelTwoWithTheTimeBonus)
     EXPECT_TRUE(host.errors.empty());
 }
 
+// Closing the game window while the level-done box is open ends the program: no next level is set up, no
+// bonus is added and the timer stays stopped.
+TEST_F(Game, ClosingTheWindowDuringTheLevelDoneBoxSetsUpNoNextLevel)
+{
+    showGame(*spiel);
+    ASSERT_TRUE(driveToFreeSlot(*spiel));
+    host.duringInformation = [&] { spiel->close(); };
+    ASSERT_TRUE(walkToExit(*spiel));
+    ASSERT_EQ(host.informations.size(), 1u);
+    EXPECT_TRUE(tk::programEnding());
+    EXPECT_EQ(spiel->Level, 1);
+    EXPECT_EQ(spiel->Punktestand, 0);
+    EXPECT_EQ(spiel->LLevel->text(), QStringLiteral("1"));
+    EXPECT_EQ(spiel->LPunkte->text(), QStringLiteral("10"));
+    EXPECT_EQ(spiel->Timer1.interval(), 0);
+}
+
 TEST_F(Game, TheSecondCarOfALevelStartsAgainOnTheSameLot)
 {
     ASSERT_TRUE(driveToFreeSlot(*spiel));
