@@ -4,6 +4,7 @@
 #pragma once
 
 #include "toolkit/Guarded.h"
+#include "toolkit/ProgramEnd.h"
 
 #include <QString>
 
@@ -30,10 +31,5 @@ DialogHost* setDialogHost(DialogHost* host);
 void showInformation(Window& parent, const QString& text);
 void showModal(Window& window);
 // reportError and guarded: toolkit/Guarded.h.
-
-// Whether the main window (a window without owner) has been closed: every event loop is ending, the nested
-// ones of boxes and modal windows included. A handler whose box or modal window returned asks this before it
-// goes on. Cleared when that window is shown again or destroyed.
-bool programEnding();
 
 } // namespace tk

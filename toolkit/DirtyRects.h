@@ -18,7 +18,6 @@ public:
     bool empty() const { return rects_.empty(); }
     // What was added, as one region; nothing is kept afterwards.
     QRegion take();
-    const std::vector<QRect>& rects() const { return rects_; }
 
 private:
     std::vector<QRect> rects_; // its memory kept from frame to frame

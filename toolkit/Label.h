@@ -20,7 +20,6 @@ public:
     // Keeps the label within this many pixels: a longer text is shown cut short with an ellipsis, while
     // text() stays whole. 0, the default, lets the label grow with its text.
     void setMaxWidth(int pixels);
-    int maxWidth() const { return maxWidth_; }
 
     void paint(QPainter& painter, const QRect& area) const override;
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Modality.h"
 
+#include "toolkit/ProgramEnd.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -19,8 +21,6 @@ namespace {
 
 // The toolkit's modality: the open boxes and modal windows, the top one last.
 std::vector<QPointer<QWidget>> modalStack;
-// The main window that has been closed, while it stays closed: the program is ending.
-const void* closedMain = nullptr;
 
 QWidget* topModal()
 {
@@ -116,16 +116,6 @@ void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>
     std::erase(modalStack, open);
     if (open)
         open->hide();
-}
-
-bool programEnding() { return closedMain != nullptr; }
-
-void mainWindowClosed(const void* window) { closedMain = window; }
-
-void mainWindowBack(const void* window)
-{
-    if (closedMain == window)
-        closedMain = nullptr;
 }
 
 } // namespace tk

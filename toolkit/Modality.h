@@ -18,10 +18,4 @@ namespace tk {
 // showing nothing, once the program is ending. `shown` runs once the window is shown, before the loop.
 void runModalLoop(QWidget& window, QEventLoop& loop, const std::function<void()>& shown = {});
 
-// The main window has been closed: every loop is ending (programEnding, toolkit/Dialogs.h) until that window
-// is back, shown again or gone.
-void mainWindowClosed(const void* window);
-void mainWindowBack(const void* window);
-bool programEnding(); // as toolkit/Dialogs.h tells the layers above
-
 } // namespace tk

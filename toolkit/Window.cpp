@@ -8,6 +8,7 @@
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Modality.h"
 #include "toolkit/Placement.h"
+#include "toolkit/ProgramEnd.h"
 #include "toolkit/Scale.h"
 #include "toolkit/X11WindowManager.h"
 
