@@ -3,7 +3,7 @@
 #include "picgen/Pictures.h"
 
 #include "picgen/Cars.h"
-#include "picgen/Field.h"
+#include "picgen/FieldPicture.h"
 #include "picgen/Figures.h"
 #include "picgen/GameOver.h"
 #include "picgen/Icon.h"

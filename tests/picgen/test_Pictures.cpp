@@ -1,7 +1,7 @@
 // Tests of writing the pictures: every file the build expects, as real BMP files of the right depth
 // and the icon as PNG files.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picgen/Field.h"
+#include "picgen/FieldPicture.h"
 #include "picgen/Pictures.h"
 
 #include <gtest/gtest.h>

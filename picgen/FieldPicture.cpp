@@ -1,6 +1,6 @@
 // The playing field: lot, island, hedges, pavements and road in nine flat colours, its black pixels the walls.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picgen/Field.h"
+#include "picgen/FieldPicture.h"
 
 #include "picgen/PixelFont.h"
 

@@ -1,7 +1,7 @@
 // Tests of the generated field: walls pixel for pixel, the nine colours, and the drawing held against the
 // walker's barrier, its exit spot, the figures' road places and the slot table.
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picgen/Field.h"
+#include "picgen/FieldPicture.h"
 
 #include "facts/Field.h"
 #include "lot/Slots.h"
