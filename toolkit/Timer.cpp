@@ -5,21 +5,39 @@
 #include "toolkit/Guarded.h"
 #include "toolkit/Window.h"
 
+#include <QBasicTimer>
+#include <QObject>
 #include <QTimerEvent>
 
 namespace tk {
 
-Timer::Timer(Window& owner, int intervalMs) : owner_(owner) { setInterval(intervalMs); }
+// Each tick comes as a timer event straight to this object, without a signal in between: it runs 100 times a
+// second.
+struct Timer::Ticks : QObject {
+    explicit Ticks(Timer& ticking) : owner(ticking) {}
+    void timerEvent(QTimerEvent* event) override;
+    Timer& owner;
+    QBasicTimer timer;
+};
+
+Timer::Timer(Window& owner, int intervalMs) : owner_(owner), ticks_(std::make_unique<Ticks>(*this))
+{
+    setInterval(intervalMs);
+}
+
+Timer::~Timer() = default;
+
+bool Timer::running() const { return ticks_->timer.isActive(); }
 
 void Timer::setInterval(int ms)
 {
     interval_ = ms;
     const int period = deliveredPeriod(ms);
     if (ms == 0) {
-        ticks_.timer.stop();
+        ticks_->timer.stop();
         period_ = 0;
-    } else if (!ticks_.timer.isActive() || period_ != period) {
-        ticks_.timer.start(period, Qt::PreciseTimer, &ticks_);
+    } else if (!ticks_->timer.isActive() || period_ != period) {
+        ticks_->timer.start(period, Qt::PreciseTimer, ticks_.get());
         period_ = period;
     }
     owner_.frameClock().ticking(period_);

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QBasicTimer>
-#include <QObject>
 #include <functional>
+#include <memory>
 
 namespace tk {
 
@@ -24,6 +23,7 @@ public:
     // owner: the window whose errors the timer's handler reports, and whose frames are painted at the end of
     // the ticks (its FrameClock).
     Timer(Window& owner, int intervalMs);
+    ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
@@ -31,24 +31,17 @@ public:
     int interval() const { return interval_; }
     // 0 stops the ticks; any other value starts them, or keeps them going, at that interval.
     void setInterval(int ms);
-    bool running() const { return ticks_.timer.isActive(); }
+    bool running() const;
     // Runs one tick now, exactly as the timer would.
     void fire();
 
     std::function<void()> onTimer;
 
 private:
-    // Each tick comes as a timer event straight to this object, without a signal in between: it runs 100
-    // times a second.
-    struct Ticks : QObject {
-        explicit Ticks(Timer& ticking) : owner(ticking) {}
-        void timerEvent(QTimerEvent* event) override;
-        Timer& owner;
-        QBasicTimer timer;
-    };
+    struct Ticks; // Qt's timer behind it
 
     Window& owner_;
-    Ticks ticks_{*this};
+    std::unique_ptr<Ticks> ticks_;
     int interval_ = 0;
     int period_ = 0; // the delivered period the ticks run at, 0 when stopped
 };
