@@ -69,13 +69,13 @@ HighscoreInhalt unlesbar(int fehler)
     return ohneBytes(HighscoreInhalt::Art::Unlesbar, HighscoreFehler::Lesefehler);
 }
 
-// Gives the file its mode, and asks the file whether it has it: the kernel drops a set-group-id bit that the
-// player may not set instead of failing.
+// Gives the file its mode, and asks the file whether it kept the set-id bits: the kernel drops a set-group-id
+// bit that the player may not set instead of failing.
 bool modusGeben(int fd, mode_t modus)
 {
     struct stat st {};
     return gelingt(HighscoreSchritt::Modus, [&] { return ::fchmod(fd, modus); }) && ::fstat(fd, &st) == 0
-           && (st.st_mode & 07777) == modus;
+           && (st.st_mode & (S_ISUID | S_ISGID)) == (modus & (S_ISUID | S_ISGID));
 }
 
 // Writes the bytes from the file's start and cuts it to their length, then gives it its mode (the write cleared

@@ -1,7 +1,9 @@
 // Tests of "highscores.dat" on disk: the save under the folder's lock (two games at once, a save held past
 // the other game's wait, OK pressed again while it waits, the window closed meanwhile, a folder that cannot be
-// locked), the mode, owner and group kept or the save failed, never writing through a link, in place only in a
-// read-only folder, create errors, a full disk, saves cut off, an unreadable table, a failed save shown.
+// locked, the lock's bounded retry), the mode, owner, group and set-id bits kept or the save failed, a first
+// table's mode, never writing through a link, in place only in a read-only folder and put back when it fails,
+// create, write and flush errors, the flush before the table is replaced, a full disk, saves cut off, an
+// unreadable table, a failed save shown once the lock is free, and in words that name what is in the way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/HighscoreDatei.h"
@@ -1091,25 +1093,46 @@ HighscoreFehler alsSpielerSpeichern(const QByteArray& bytes)
 }
 
 // A table with set-id bits, saved by a player who is not root: a new file in a folder the player may write in,
-// and in place in one the player may not: the table keeps its mode, the bits the write clears given back after it.
+// and in place in one the player may not: the table keeps its mode, the bits the write clears given back after
+// it. A table of a group that is not the player's (made by root) cannot have its set-group-id bit given back: the
+// save fails with its reason and the old bytes stay (in place the write has cleared the bit already).
 TEST_F(HighscoreDateiTest, ATablesSetIdBitsAreKeptWhenAPlayerSaves)
 {
     const bool root = geteuid() == 0;
+    struct Case {
+        mode_t ordner;
+        mode_t modus;
+        bool fremdeGruppe; // the table's group root's, not the player's
+        HighscoreFehler fehler;
+    };
+    const Case cases[] = {
+        {0755, 06755, false, HighscoreFehler::Keiner},        {0755, 04600, false, HighscoreFehler::Keiner},
+        {0755, 02710, false, HighscoreFehler::Keiner},        {0555, 06755, false, HighscoreFehler::Keiner},
+        {0555, 04600, false, HighscoreFehler::Keiner},        {0555, 02710, false, HighscoreFehler::Keiner},
+        {0755, 02710, true, HighscoreFehler::RechteVerloren}, {0555, 02710, true, HighscoreFehler::RechteVerloren},
+    };
     const auto weg = qScopeGuard([] { chmod(".", 0755); });
-    for (const mode_t ordner : {mode_t{0755}, mode_t{0555}}) {
-        for (const mode_t modus : {mode_t{06755}, mode_t{04600}, mode_t{02710}}) {
-            SCOPED_TRACE(testing::Message() << "folder " << std::oct << ordner << ", table " << modus);
-            ASSERT_EQ(chmod(".", 0755), 0);
-            writeFile(kDatei, table({100}, 10));
-            if (root) {
-                ASSERT_EQ(chown(".", 65534, 65534), 0);
-                ASSERT_EQ(chown(qPrintable(kDatei), 65534, 65534), 0);
-            }
-            ASSERT_EQ(chmod(qPrintable(kDatei), modus), 0);
-            ASSERT_EQ(chmod(".", ordner), 0);
-            EXPECT_EQ(alsSpielerSpeichern(table({200}, 10)), HighscoreFehler::Keiner);
-            EXPECT_EQ(readFile(kDatei), table({200}, 10));
-            EXPECT_EQ(modeOf(kDatei), modus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "folder " << std::oct << c.ordner << ", table " << c.modus
+                                        << (c.fremdeGruppe ? " of root's group" : ""));
+        if (c.fremdeGruppe && !root) {
+            std::cout << "not tried (needs root to give the table a group not the player's)\n";
+            continue;
+        }
+        ASSERT_EQ(chmod(".", 0755), 0);
+        const QByteArray alt = table({100}, 10);
+        writeFile(kDatei, alt);
+        if (root) {
+            ASSERT_EQ(chown(".", 65534, 65534), 0);
+            ASSERT_EQ(chown(qPrintable(kDatei), 65534, c.fremdeGruppe ? 0 : 65534), 0);
+        }
+        ASSERT_EQ(chmod(qPrintable(kDatei), c.modus), 0);
+        ASSERT_EQ(chmod(".", c.ordner), 0);
+        EXPECT_EQ(alsSpielerSpeichern(table({200}, 10)), c.fehler);
+        const bool gespeichert = c.fehler == HighscoreFehler::Keiner;
+        EXPECT_EQ(readFile(kDatei), gespeichert ? table({200}, 10) : alt);
+        if (gespeichert || c.ordner == 0755) {
+            EXPECT_EQ(modeOf(kDatei), c.modus);
         }
     }
 }
