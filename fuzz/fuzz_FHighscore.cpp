@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HighscoreFehler warum = HighscoreFehler::Keiner;
     const std::optional<HighscoreSperre> sperre = HighscoreSperre::nehmen(warum);
     require(sperre.has_value(), "the folder's lock could not be taken");
-    require(speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt&) { return encodeHighscores(geladen); })
+    require(speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt&) { return encodeHighscores(geladen); }).fehler
                 == HighscoreFehler::Keiner,
             "the save failed");
     const QByteArray saved = readFile();

@@ -28,7 +28,10 @@ enum class HighscoreFehler {
     KeineDatei,     // a folder stands at the name
     AnderesSpiel,   // another game held the folder's lock for the whole wait
     KeineSperre,    // the folder cannot be locked (a file system without locks)
-    RechteVerloren, // the new file cannot be given the old one's mode, owner or group
+    OrdnerUnlesbar, // the folder may not be read, and the lock needs it open for reading
+    RechteVerloren, // the new table cannot be given the old one's mode, owner or group
+    NeuVersperrt,   // kHighscoreNeu is there and cannot be removed (a folder, say)
+    LinkKreis,      // the name is a link that leads round in a circle (or through too many links)
     Schreibfehler,  // any other error
 };
 
@@ -72,19 +75,37 @@ private:
 // Makes the bytes to save from what the file holds under the lock.
 using HighscoreNeu = std::function<QByteArray(const HighscoreInhalt& jetzt)>;
 
-// Saves under the lock: reads the table, makes the bytes from it, writes them to kHighscoreNeu, flushed to the
-// disk, with the old table's mode and group (as root its owner too; a first table of root's gets the folder's
-// owner and group) and renames that onto the name: a link there is replaced, what it leads to is never
-// opened. A table that cannot be read, and one the player may not write, are never replaced; every failure
-// leaves the old table whole. Only a folder that takes no new file has its table rewritten in place, and only
-// a regular file of the player's with one link.
-HighscoreFehler speichereHighscoreDatei(const HighscoreSperre& sperre, const HighscoreNeu& neu);
+// What a save left at the name.
+struct HighscoreErgebnis {
+    enum class Stand {
+        Alt,    // the table as it was: every failed save but the two below
+        Neu,    // the new bytes: a save that succeeded, or a rewrite in place that failed after its write and
+                // whose old bytes could not be put back
+        Anders, // a rewrite in place that failed and could not be put back, holding neither: see `jetzt`
+    };
+    HighscoreFehler fehler = HighscoreFehler::Keiner;
+    Stand stand = Stand::Alt;
+    // For Anders: what the name holds now, read back under the lock.
+    HighscoreInhalt jetzt;
+};
+
+// Saves under the lock: reads the table, makes the bytes from it, writes them to kHighscoreNeu with the old
+// table's group (as root its owner too; a first table of root's gets the folder's owner and group), gives it
+// the old table's mode after the write (a write clears set-id bits; a first table gets the umask's, never
+// writable by group or others), flushes it to the disk and renames it onto the name: a link there is
+// replaced, what it leads to is never opened. A table that cannot be read, and one the player may not write,
+// are never replaced; every failure leaves the old table whole. Only a folder that takes no new file has its
+// table rewritten in place, and only a regular file of the player's with one link: when a step after the
+// write fails, the bytes it overwrote are put back and read back to tell which table the file now holds.
+HighscoreErgebnis speichereHighscoreDatei(const HighscoreSperre& sperre, const HighscoreNeu& neu);
 
 // How long a game waits for another game's save before it gives up and says so.
 inline constexpr std::chrono::seconds kHighscoreWartezeit{30};
 
-// The steps of a save that tests make fail as a disk or a kernel would; 0: the step runs as it is.
-enum class HighscoreSchritt { Sperren, Ansehen, Anlegen, Besitzer, Modus };
+// The steps of a save that tests make fail as a disk or a kernel would; 0: the step runs as it is. Each try of
+// the lock is a step Sperren; the write of the new bytes (and of the old ones put back after a failure in
+// place), their cut to length and their flush to the disk are Schreiben, Kuerzen and Sichern.
+enum class HighscoreSchritt { Sperren, Ansehen, Anlegen, Besitzer, Modus, Schreiben, Kuerzen, Sichern };
 
 // Points at which tests make a save fail or wait; empty in the game.
 struct HighscoreEingriffe {

@@ -115,37 +115,48 @@ bool TFHighscore::Score_Speichern()
         return false;
     Speichert_ = true;
     const auto fertig = qScopeGuard([this] { Speichert_ = false; });
-    HighscoreFehler fehler = HighscoreFehler::Keiner;
-    const std::optional<HighscoreSperre> sperre = aufDieSperreWarten(fehler);
-    if (!sperre) {
-        melden(fehler);
-        return false;
-    }
     // Under the lock the file holds every other game's results: the table saved is the file's, with this
     // window's result put into it. A name that holds no table (a pipe, say) gets this window's table.
     THighscoreTabelle tabelle = Eintraege;
     int platz = Neuer_Platz;
-    fehler = speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt& jetzt) {
-        if (jetzt.art == HighscoreInhalt::Art::KeineTabelle)
+    const HighscoreErgebnis ergebnis = [&] {
+        HighscoreErgebnis ohneSperre;
+        const std::optional<HighscoreSperre> sperre = aufDieSperreWarten(ohneSperre.fehler);
+        if (!sperre)
+            return ohneSperre;
+        return speichereHighscoreDatei(*sperre, [&](const HighscoreInhalt& jetzt) {
+            if (jetzt.art == HighscoreInhalt::Art::KeineTabelle)
+                return encodeHighscores(tabelle);
+            tabelle = leereTabelle();
+            decodeHighscores(jetzt.bytes, tabelle);
+            if (Offen_) {
+                platz = einreihen(tabelle, Offen_->Level, Offen_->Score);
+                if (platz > 0)
+                    tabelle[static_cast<std::size_t>(platz - 1)].Name = Offen_->Name;
+            }
             return encodeHighscores(tabelle);
-        tabelle = leereTabelle();
-        decodeHighscores(jetzt.bytes, tabelle);
-        if (Offen_) {
-            platz = einreihen(tabelle, Offen_->Level, Offen_->Score);
-            if (platz > 0)
-                tabelle[static_cast<std::size_t>(platz - 1)].Name = Offen_->Name;
-        }
-        return encodeHighscores(tabelle);
-    });
-    if (fehler != HighscoreFehler::Keiner) {
-        melden(fehler);
-        return false;
+        });
+    }(); // the lock goes here: no box of the save stands open while another game waits for it
+
+    // Whether the table now holds the result is asked of what the file holds: after a failed rewrite in place
+    // that could not be put back it may hold it, and OK must then not enter it a second time.
+    bool eingetragen = ergebnis.stand == HighscoreErgebnis::Stand::Neu;
+    if (ergebnis.stand == HighscoreErgebnis::Stand::Anders && Offen_ && platz > 0
+        && ergebnis.jetzt.art == HighscoreInhalt::Art::Tabelle) {
+        THighscoreTabelle dort = leereTabelle();
+        decodeHighscores(ergebnis.jetzt.bytes, dort);
+        eingetragen = dort[static_cast<std::size_t>(platz - 1)] == *Offen_;
+        if (eingetragen)
+            tabelle = dort;
     }
-    Offen_.reset();
-    Eintraege = tabelle;
-    Neuer_Platz = platz;
-    Labels_schreiben();
-    return true;
+    if (eingetragen) {
+        Offen_.reset();
+        Eintraege = tabelle;
+        Neuer_Platz = platz;
+        Labels_schreiben();
+    }
+    melden(ergebnis);
+    return eingetragen && ergebnis.fehler == HighscoreFehler::Keiner;
 }
 
 void TFHighscore::Labels_schreiben()
@@ -180,12 +191,14 @@ void TFHighscore::BOKClick(tk::Button* /*Sender*/)
         if (Offen_)
             Offen_->Name = eintrag.Name;
     }
-    // Not kept: the name field and OK stay, so that the player can try again once the cause is gone.
-    if (!Score_Speichern())
-        return;
-    for (int p = 1; p <= kHighscorePlaetze; ++p)
-        NameEdit(p).setVisible(false);
-    BOK->setVisible(false);
+    // Not saved: OK stays, so that the player can try again once the cause is gone, and so does the name field
+    // while the table lacks the result.
+    const bool gespeichert = Score_Speichern();
+    if (gespeichert || !Offen_)
+        for (int p = 1; p <= kHighscorePlaetze; ++p)
+            NameEdit(p).setVisible(false);
+    if (gespeichert)
+        BOK->setVisible(false);
 }
 
 std::optional<HighscoreSperre> TFHighscore::aufDieSperreWarten(HighscoreFehler& warum)
@@ -210,13 +223,24 @@ std::optional<HighscoreSperre> TFHighscore::aufDieSperreWarten(HighscoreFehler& 
     return sperre;
 }
 
-void TFHighscore::melden(HighscoreFehler fehler)
+void TFHighscore::melden(const HighscoreErgebnis& ergebnis)
 {
-    if (fehler == HighscoreFehler::Keiner)
+    if (ergebnis.fehler == HighscoreFehler::Keiner)
         return;
     shownErrors.forget(); // every failed save is said, also a second one for the same reason
-    tk::reportError(*this, QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.")
-                               .arg(QDir::toNativeSeparators(
+    // Only what is true: a failed rewrite in place whose old bytes could not be put back says what the file holds.
+    QString text = QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: %2.");
+    if (ergebnis.stand == HighscoreErgebnis::Stand::Neu)
+        text = QStringLiteral(
+            "Die Highscore-Datei \u201E%1\u201C konnte nicht sicher gespeichert werden: %2. Sie h\u00E4lt "
+            "schon die neue Tabelle, doch die alte lie\u00DF sich nicht zur\u00FCckschreiben.");
+    else if (ergebnis.stand == HighscoreErgebnis::Stand::Anders)
+        text += ergebnis.jetzt.art == HighscoreInhalt::Art::Tabelle
+                    ? QStringLiteral(" Die alte lie\u00DF sich danach nicht ganz zur\u00FCckschreiben: sie h\u00E4lt "
+                                     "jetzt weder die alte noch die neue Tabelle.")
+                    : QStringLiteral(" Die alte lie\u00DF sich danach nicht ganz zur\u00FCckschreiben, und was sie "
+                                     "jetzt h\u00E4lt, l\u00E4sst sich nicht lesen.");
+    tk::reportError(*this, text.arg(QDir::toNativeSeparators(
                                         QDir::current().absoluteFilePath(QString::fromLatin1(kHighscoreDatei))),
-                                    highscoreFehlerText(fehler)));
+                                    highscoreFehlerText(ergebnis.fehler)));
 }

@@ -22,14 +22,17 @@ public:
     // Saves the table under the folder's lock, waiting while another game saves (the caption says so, events
     // run on): the result Eintragen entered goes into the table as the file holds it then, so that what another
     // game saved meanwhile stays, and the window shows the table saved. A failed save is shown in an error box
-    // naming the file and the reason, and leaves the old file whole. False when nothing was saved: it failed,
-    // or the window or the game was closed during the wait.
+    // naming the file and the reason, once the lock is released, and leaves the old table as it was (where a
+    // rewrite in place could not be put back, the box says what the file holds, and a result it holds is not
+    // entered again). False when nothing was saved: it failed, or the window or the game was closed during the
+    // wait.
     bool Score_Speichern();
     void Labels_schreiben();
     // Puts a result below all better or equal ones and shows the name field of its rank and the OK button.
     void Eintragen(int Level, int Score);
     // Takes the typed name (its first 20 characters) and saves the table; once it is saved the name fields and
-    // the button go. When the save fails, they stay for another try.
+    // the button go. When the save fails, the button stays for another try, and so does the name field while the
+    // file lacks the result.
     void BOKClick(tk::Button* Sender);
 
     // The row controls of rank 1 to 10.
@@ -104,8 +107,9 @@ private:
     // The folder's lock, waited for while another game holds it; empty when it cannot be had, `warum` then
     // says why (Keiner when the wait ended because the window or the game was closed).
     std::optional<HighscoreSperre> aufDieSperreWarten(HighscoreFehler& warum);
-    // An error box for a failed save, naming the file and the reason.
-    void melden(HighscoreFehler fehler);
+    // An error box for a failed save, naming the file and the reason (none for a save that failed for no reason:
+    // the wait for the lock ended by a close).
+    void melden(const HighscoreErgebnis& ergebnis);
 
     struct Zeile {
         tk::Label* name;

@@ -1,7 +1,9 @@
 // Tests of "highscores.dat" on disk: the save under the folder's lock (two games at once, a save held past
 // the other game's wait, OK pressed again while it waits, the window closed meanwhile, a folder that cannot be
-// locked), the mode, owner and group kept or the save failed, never writing through a link, in place only in a
-// read-only folder, create errors, a full disk, saves cut off, an unreadable table, a failed save shown.
+// locked, the lock's bounded retry), the mode, owner, group and set-id bits kept or the save failed, a first
+// table's mode, never writing through a link, in place only in a read-only folder and put back when it fails,
+// create, write and flush errors, the flush before the table is replaced, a full disk, saves cut off, an
+// unreadable table, a failed save shown once the lock is free, and in words that name what is in the way.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/HighscoreCodec.h"
 #include "scores/HighscoreDatei.h"
@@ -24,17 +26,20 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,14 +134,15 @@ protected:
         h.BOK->click();
     }
 
-    // The name is a regular file of its own, 320 bytes, holding the window's table; its mode is a new file's.
+    // The name is a regular file of its own, 320 bytes, holding the window's table; its mode is a first table's
+    // (the umask's, never writable by group or others).
     static void expectOwnFile(const TFHighscore& h)
     {
         struct stat st {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode)) << "mode " << std::oct << st.st_mode;
         EXPECT_EQ(st.st_size, 320);
-        EXPECT_EQ(st.st_mode & 07777, 0666 & ~currentUmask());
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~(currentUmask() | 022));
         EXPECT_EQ(readFile(kDatei), encodeHighscores(h.Eintraege));
     }
 
@@ -169,6 +175,45 @@ private:
     int ordner_;
 };
 
+// Fails the n-th call (counted from 1) of a step of the save with an errno; every other call runs as it is.
+struct Stoerung {
+    HighscoreSchritt schritt;
+    int fehler;
+    int beimAufruf = 1;
+};
+
+std::function<int(HighscoreSchritt)> stoeren(const std::vector<Stoerung>& stoerungen)
+{
+    auto aufrufe = std::make_shared<std::map<HighscoreSchritt, int>>();
+    return [stoerungen, aufrufe](HighscoreSchritt s) {
+        const int n = ++(*aufrufe)[s];
+        for (const Stoerung& st : stoerungen)
+            if (st.schritt == s && st.beimAufruf == n)
+                return st.fehler;
+        return 0;
+    };
+}
+
+// Notes the error boxes, and whether the folder's lock could be taken while each of them stood open: flock on a
+// second open of the folder, as another game's save takes it.
+class SperrePruefenderHost : public RecordingHost {
+public:
+    void error(tk::Window& w, const QString& text) override
+    {
+        RecordingHost::error(w, text);
+        const int ordner = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        sperreFrei.push_back(ordner >= 0 && ::flock(ordner, LOCK_EX | LOCK_NB) == 0);
+        if (ordner >= 0)
+            ::close(ordner);
+    }
+    std::vector<bool> sperreFrei;
+};
+
+int zaehle(const THighscoreTabelle& t, const THighscoreEintrag& e)
+{
+    return static_cast<int>(std::count(t.begin(), t.end(), e));
+}
+
 // The bytes saved for a result put into the table the file holds, as the window's save does.
 HighscoreNeu eingereiht(const THighscoreEintrag& ergebnis)
 {
@@ -188,7 +233,7 @@ HighscoreFehler speichern(const HighscoreNeu& neu)
     std::optional<HighscoreSperre> sperre = HighscoreSperre::nehmen(warum);
     if (!sperre)
         return warum;
-    return speichereHighscoreDatei(*sperre, neu);
+    return speichereHighscoreDatei(*sperre, neu).fehler;
 }
 HighscoreFehler speichern(const QByteArray& bytes)
 {
@@ -274,7 +319,7 @@ private:
                 const ssize_t n = ::write(wartet_[1], "w", 1);
             usleep(2000);
         }
-        return static_cast<int>(speichereHighscoreDatei(*sperre, eingereiht(ergebnis)));
+        return static_cast<int>(speichereHighscoreDatei(*sperre, eingereiht(ergebnis)).fehler);
     }
 
     sighandler_t sigpipe_;
@@ -750,26 +795,36 @@ TEST_F(HighscoreDateiTest, AHardLinkInAReadOnlyFolderIsNotWrittenThrough)
     EXPECT_EQ(readFile(QStringLiteral("anders")), anders);
 }
 
-// Every error making the new file, other than a folder that takes none, fails the save and leaves the old
-// file whole, in its place (never rewritten in place) and with no file left beside it.
+// Every error making the new file (creating, writing, cutting and flushing it), other than a folder that takes
+// none, fails the save and leaves the old file whole, in its place (never rewritten in place) and with no file
+// left beside it.
 TEST_F(HighscoreDateiTest, AnErrorMakingTheNewFileFailsTheSaveAndKeepsTheOldFile)
 {
     struct Case {
+        HighscoreSchritt schritt;
         int error;
         HighscoreFehler fehler;
     };
     const Case cases[] = {
-        {ENOSPC, HighscoreFehler::KeinPlatz},      {EDQUOT, HighscoreFehler::KeinPlatz},
-        {EACCES, HighscoreFehler::NichtErlaubt},   {EIO, HighscoreFehler::Schreibfehler},
-        {EMFILE, HighscoreFehler::ZuVieleDateien}, {EEXIST, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Anlegen, ENOSPC, HighscoreFehler::KeinPlatz},
+        {HighscoreSchritt::Anlegen, EDQUOT, HighscoreFehler::KeinPlatz},
+        {HighscoreSchritt::Anlegen, EACCES, HighscoreFehler::NichtErlaubt},
+        {HighscoreSchritt::Anlegen, EIO, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Anlegen, EMFILE, HighscoreFehler::ZuVieleDateien},
+        {HighscoreSchritt::Anlegen, EEXIST, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Schreiben, ENOSPC, HighscoreFehler::KeinPlatz},
+        {HighscoreSchritt::Schreiben, EIO, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Kuerzen, EIO, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Sichern, EIO, HighscoreFehler::Schreibfehler},
+        {HighscoreSchritt::Sichern, EDQUOT, HighscoreFehler::KeinPlatz},
     };
     const QByteArray alt = table({100, 90}, 10);
     for (const Case& c : cases) {
-        SCOPED_TRACE(strerror(c.error));
+        SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(c.schritt) << ": " << strerror(c.error));
         writeFile(kDatei, alt);
         struct stat vorher {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &vorher), 0);
-        highscoreEingriffe().fehler = [&](HighscoreSchritt s) { return s == HighscoreSchritt::Anlegen ? c.error : 0; };
+        highscoreEingriffe().fehler = stoeren({{c.schritt, c.error}});
         EXPECT_EQ(speichern(table({500}, 10)), c.fehler);
         struct stat nachher {};
         ASSERT_EQ(lstat(qPrintable(kDatei), &nachher), 0);
@@ -868,19 +923,20 @@ TEST_F(HighscoreDateiTest, ATableThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(readFile(kDatei), alt);
 }
 
-// A failed save is said: an error box names the file and the reason; the name field and OK stay, and OK
-// pressed again once the cause is gone saves the result.
+// A failed save is said: an error box names the file and the reason, shown once the folder's lock is free again;
+// the name field and OK stay, and OK pressed again once the cause is gone saves the result.
 TEST_F(HighscoreDateiTest, AFailedSaveIsShownAndCanBeTriedAgain)
 {
     writeFile(kDatei, table({100}, 10));
     TFHighscore& h = open();
     h.Eintragen(2, 50);
     h.E2Name->setText(QStringLiteral("Anna"));
-    RecordingHost host;
+    SperrePruefenderHost host;
     tk::setDialogHost(&host);
     highscoreEingriffe().fehler = [](HighscoreSchritt s) { return s == HighscoreSchritt::Anlegen ? ENOSPC : 0; };
     h.BOK->click();
     ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_TRUE(host.sperreFrei[0]) << "the box stood open while the save held the folder's lock";
     EXPECT_EQ(host.errors[0], QStringLiteral("Die Highscore-Datei \u201E%1\u201C konnte nicht gespeichert werden: "
                                              "auf dem Datentr\u00E4ger ist kein Platz mehr.")
                                   .arg(work.file(kDatei)));
@@ -895,6 +951,357 @@ TEST_F(HighscoreDateiTest, AFailedSaveIsShownAndCanBeTriedAgain)
     EXPECT_FALSE(h.E2Name->visible());
     EXPECT_FALSE(h.BOK->visible());
     EXPECT_EQ(readFile(kDatei), table({100}) + record("Anna", 2, 50) + QByteArray(defaultRecord()).repeated(8));
+}
+
+// A read-only folder holding the player's own table, which is rewritten in place. A step that fails once (the
+// write, the cut to ten records, the mode, the flush) leaves the table as it was: its old bytes put back, a
+// shorter table cut back to its size (past ten records, what the cut removed stays cut: no game reads it). The
+// box says why, and stands while the folder's lock is free; OK again enters the result once. Where putting the
+// old bytes back fails as well, the box says what the table holds now, and OK again still enters the result once.
+TEST_F(HighscoreDateiTest, AFailedRewriteInPlaceEntersTheResultOnce)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    enum class Danach { Alt, Neu, Gemischt };
+    struct Case {
+        const char* was;
+        std::vector<Stoerung> stoerungen;
+        QByteArray alt;
+        Danach danach;
+        const char* box;   // the end of the box's text
+        bool drin = false; // the file holds the result after the failure
+    };
+    const QByteArray zehn = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10});
+    const QByteArray elf = table({100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
+    const QByteArray kurz = table({100, 90, 80, 70}).left(100); // three records and four bytes
+    // A record and the start of the result's, up to its gap, which holds bytes: the result put back from its
+    // start with the new bytes after it reads as the result, though the file is neither table.
+    const QByteArray angefangen = table({100}) + record("Zed", 7, 85).left(21) + "\x01\x02\x03";
+    const char* schreibfehler = "konnte nicht gespeichert werden: sie l\u00E4sst sich nicht schreiben.";
+    const Case cases[] = {
+        {"the write fails", {{HighscoreSchritt::Schreiben, EIO}}, zehn, Danach::Alt, schreibfehler},
+        {"the cut fails", {{HighscoreSchritt::Kuerzen, EIO}}, zehn, Danach::Alt, schreibfehler},
+        {"the cut of eleven records fails", {{HighscoreSchritt::Kuerzen, EIO}}, elf, Danach::Alt, schreibfehler},
+        {"the mode fails",
+         {{HighscoreSchritt::Modus, EPERM}},
+         zehn,
+         Danach::Alt,
+         "konnte nicht gespeichert werden: die neue Datei bek\u00E4me nicht die Rechte oder den Besitzer der alten."},
+        {"fsync fails", {{HighscoreSchritt::Sichern, EIO}}, zehn, Danach::Alt, schreibfehler},
+        {"fsync fails, the quota full",
+         {{HighscoreSchritt::Sichern, EDQUOT}},
+         zehn,
+         Danach::Alt,
+         "konnte nicht gespeichert werden: auf dem Datentr\u00E4ger ist kein Platz mehr."},
+        {"fsync of a short table fails", {{HighscoreSchritt::Sichern, EIO}}, kurz, Danach::Alt, schreibfehler},
+        {"fsync fails, then writing the old bytes back",
+         {{HighscoreSchritt::Sichern, EIO}, {HighscoreSchritt::Schreiben, EIO, 2}},
+         zehn,
+         Danach::Neu,
+         "konnte nicht sicher gespeichert werden: sie l\u00E4sst sich nicht schreiben. Sie h\u00E4lt schon die neue "
+         "Tabelle, doch die alte lie\u00DF sich nicht zur\u00FCckschreiben.",
+         true},
+        {"fsync of a short table fails, then cutting it back",
+         {{HighscoreSchritt::Sichern, EIO}, {HighscoreSchritt::Kuerzen, EIO, 2}},
+         kurz,
+         Danach::Gemischt,
+         "konnte nicht gespeichert werden: sie l\u00E4sst sich nicht schreiben. Die alte lie\u00DF sich danach nicht "
+         "ganz zur\u00FCckschreiben: sie h\u00E4lt jetzt weder die alte noch die neue Tabelle."},
+        {"fsync fails, then cutting back a table that reads as the result then",
+         {{HighscoreSchritt::Sichern, EIO}, {HighscoreSchritt::Kuerzen, EIO, 2}},
+         angefangen,
+         Danach::Gemischt,
+         "konnte nicht gespeichert werden: sie l\u00E4sst sich nicht schreiben. Die alte lie\u00DF sich danach nicht "
+         "ganz zur\u00FCckschreiben: sie h\u00E4lt jetzt weder die alte noch die neue Tabelle.",
+         true},
+    };
+    const THighscoreEintrag zed{.Name = "Zed", .Level = 7, .Score = 85};
+    const auto weg = qScopeGuard([] { chmod(".", 0755); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.was);
+        ASSERT_EQ(chmod(".", 0755), 0);
+        writeFile(kDatei, c.alt);
+        ASSERT_EQ(chmod(qPrintable(kDatei), 0644), 0);
+        ASSERT_EQ(chmod(".", 0555), 0);
+        struct stat vorher {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &vorher), 0);
+        HighscoreInhalt altInhalt;
+        altInhalt.bytes = c.alt.left(kHighscoreFileSize);
+        const QByteArray neu = eingereiht(zed)(altInhalt);
+
+        TFHighscore& h = open();
+        h.Eintragen(zed.Level, zed.Score);
+        const int platz = h.Neuer_Platz;
+        ASSERT_GT(platz, 0);
+        h.NameEdit(platz).setText(QStringLiteral("Zed"));
+        SperrePruefenderHost host;
+        tk::setDialogHost(&host);
+        const auto zurueck = qScopeGuard([] { tk::setDialogHost(nullptr); });
+        highscoreEingriffe().fehler = stoeren(c.stoerungen);
+        h.BOK->click();
+        highscoreEingriffe().fehler = nullptr;
+
+        EXPECT_EQ(host.errors.size(), 1u);
+        if (!host.errors.empty()) {
+            EXPECT_TRUE(host.errors[0].endsWith(QString::fromUtf8(c.box))) << host.errors[0].toStdString();
+            EXPECT_TRUE(host.sperreFrei[0]) << "the box stood open while the save held the folder's lock";
+        }
+        const QByteArray danach = readFile(kDatei);
+        switch (c.danach) {
+        case Danach::Alt: EXPECT_EQ(danach, c.alt); break;
+        case Danach::Neu: EXPECT_EQ(danach, neu); break;
+        case Danach::Gemischt:
+            EXPECT_NE(danach, c.alt);
+            EXPECT_NE(danach, neu);
+            break;
+        }
+        EXPECT_EQ(modeOf(kDatei), 0644u);
+        EXPECT_TRUE(h.BOK->visible()) << "OK is gone: the save cannot be tried again";
+        EXPECT_EQ(h.NameEdit(platz).visible(), !c.drin)
+            << "the name field shown for a result the table holds, or gone for one it lacks";
+
+        h.BOK->click();
+        EXPECT_EQ(host.errors.size(), 1u);
+        EXPECT_FALSE(h.BOK->visible());
+        EXPECT_EQ(zaehle(gespeichert(), zed), 1) << "the result is not in the table once";
+        if (c.danach != Danach::Gemischt || c.drin) {
+            EXPECT_EQ(readFile(kDatei), neu) << "the rest of the table changed";
+        }
+        struct stat nachher {};
+        ASSERT_EQ(lstat(qPrintable(kDatei), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino) << "not written in place";
+        expectNoOtherFiles();
+    }
+}
+
+// Runs a save as a player who is not root (root keeps set-id bits through a write): as root in a child as the
+// account 65534, whom the folder and the table are given first; else here. What it gives is the save's result.
+HighscoreFehler alsSpielerSpeichern(const QByteArray& bytes)
+{
+    if (geteuid() != 0)
+        return speichern(bytes);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(90);
+        _exit(static_cast<int>(speichern(bytes)));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) < 20 ? static_cast<HighscoreFehler>(WEXITSTATUS(status))
+                                                         : HighscoreFehler::Schreibfehler;
+}
+
+// A table with set-id bits, saved by a player who is not root: a new file in a folder the player may write in,
+// and in place in one the player may not: the table keeps its mode, the bits the write clears given back after
+// it. A table of a group that is not the player's (made by root) cannot have its set-group-id bit given back: the
+// save fails with its reason and the old bytes stay (in place the write has cleared the bit already).
+TEST_F(HighscoreDateiTest, ATablesSetIdBitsAreKeptWhenAPlayerSaves)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        mode_t ordner;
+        mode_t modus;
+        bool fremdeGruppe; // the table's group root's, not the player's
+        HighscoreFehler fehler;
+    };
+    const Case cases[] = {
+        {0755, 06755, false, HighscoreFehler::Keiner},        {0755, 04600, false, HighscoreFehler::Keiner},
+        {0755, 02710, false, HighscoreFehler::Keiner},        {0555, 06755, false, HighscoreFehler::Keiner},
+        {0555, 04600, false, HighscoreFehler::Keiner},        {0555, 02710, false, HighscoreFehler::Keiner},
+        {0755, 02710, true, HighscoreFehler::RechteVerloren}, {0555, 02710, true, HighscoreFehler::RechteVerloren},
+    };
+    const auto weg = qScopeGuard([] { chmod(".", 0755); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "folder " << std::oct << c.ordner << ", table " << c.modus
+                                        << (c.fremdeGruppe ? " of root's group" : ""));
+        if (c.fremdeGruppe && !root) {
+            std::cout << "not tried (needs root to give the table a group not the player's)\n";
+            continue;
+        }
+        ASSERT_EQ(chmod(".", 0755), 0);
+        const QByteArray alt = table({100}, 10);
+        writeFile(kDatei, alt);
+        if (root) {
+            ASSERT_EQ(chown(".", 65534, 65534), 0);
+            ASSERT_EQ(chown(qPrintable(kDatei), 65534, c.fremdeGruppe ? 0 : 65534), 0);
+        }
+        ASSERT_EQ(chmod(qPrintable(kDatei), c.modus), 0);
+        ASSERT_EQ(chmod(".", c.ordner), 0);
+        EXPECT_EQ(alsSpielerSpeichern(table({200}, 10)), c.fehler);
+        const bool gespeichert = c.fehler == HighscoreFehler::Keiner;
+        EXPECT_EQ(readFile(kDatei), gespeichert ? table({200}, 10) : alt);
+        if (gespeichert || c.ordner == 0755) {
+            EXPECT_EQ(modeOf(kDatei), c.modus);
+        }
+    }
+}
+
+// A first table is made with the player's umask, but never writable by the group or others; a table that is
+// there keeps its mode, also one that others may write.
+TEST_F(HighscoreDateiTest, AFirstTableIsWritableByThePlayerAlone)
+{
+    struct Case {
+        mode_t umask;
+        mode_t alt; // 0: no table yet
+        mode_t modus;
+    };
+    const Case cases[] = {
+        {000, 0, 0644}, {002, 0, 0644},    {022, 0, 0644},    {027, 0, 0640},
+        {077, 0, 0600}, {000, 0666, 0666}, {077, 0664, 0664},
+    };
+    const mode_t vorher = umask(022);
+    const auto zurueck = qScopeGuard([vorher] { umask(vorher); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", table " << c.alt);
+        QFile::remove(kDatei);
+        if (c.alt != 0) {
+            writeFile(kDatei, table({100}, 10));
+            ASSERT_EQ(chmod(qPrintable(kDatei), c.alt), 0);
+        }
+        umask(c.umask);
+        EXPECT_EQ(speichern(table({200}, 10)), HighscoreFehler::Keiner);
+        umask(022);
+        EXPECT_EQ(readFile(kDatei), table({200}, 10));
+        EXPECT_EQ(modeOf(kDatei), c.modus);
+    }
+}
+
+// A save that cannot be made says what is really in its way: a folder where the new file is written first, a
+// folder that cannot be read (the lock needs it read), a table that is a link to itself. Nothing is changed.
+TEST_F(HighscoreDateiTest, TheBoxNamesWhatIsReallyInTheWay)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    struct Case {
+        const char* was;
+        std::function<void()> vorbereiten;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a folder at the new file's name",
+         [] {
+             writeFile(kDatei, table({100}, 10));
+             ASSERT_TRUE(QDir().mkpath(QStringLiteral("highscores.dat.neu/inhalt")));
+         },
+         "\u201Ehighscores.dat.neu\u201C neben ihr versperrt der neuen Tabelle den Weg und l\u00E4sst sich nicht "
+         "entfernen."},
+        {"a folder that cannot be read",
+         [] {
+             writeFile(kDatei, table({100}, 10));
+             ASSERT_EQ(chmod(".", 0311), 0);
+         },
+         "ihr Ordner darf nicht gelesen werden, und nur einen lesbaren Ordner kann das Spiel sperren, damit kein "
+         "anderes Spiel sie zugleich \u00FCberschreibt."},
+        {"a link to itself", [] { ASSERT_EQ(symlink(qPrintable(kDatei), qPrintable(kDatei)), 0); },
+         "sie ist ein Link, der im Kreis oder \u00FCber zu viele Links f\u00FChrt."},
+    };
+    const auto weg = qScopeGuard([] { chmod(".", 0755); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.was);
+        ASSERT_EQ(chmod(".", 0755), 0);
+        for (const QString& name : QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            ASSERT_TRUE(QFileInfo(name).isDir() && !QFileInfo(name).isSymLink() ? QDir(name).removeRecursively()
+                                                                                : QFile::remove(name));
+        ASSERT_NO_FATAL_FAILURE(c.vorbereiten());
+        const Stand tabelle = Stand::of(kDatei);
+        const Stand neu = Stand::of(QString::fromLatin1(kHighscoreNeu));
+
+        TFHighscore& h = open();
+        h.Eintragen(2, 50);
+        RecordingHost host;
+        tk::setDialogHost(&host);
+        h.BOK->click();
+        tk::setDialogHost(nullptr);
+        ASSERT_EQ(host.errors.size(), 1u);
+        EXPECT_TRUE(host.errors[0].endsWith(QString::fromUtf8(c.box))) << host.errors[0].toStdString();
+        ASSERT_EQ(chmod(".", 0755), 0);
+        EXPECT_EQ(Stand::of(kDatei), tabelle);
+        EXPECT_EQ(Stand::of(QString::fromLatin1(kHighscoreNeu)), neu);
+    }
+}
+
+// A lock that a signal interrupts again and again is tried a few times, then given up: the game does not spin.
+TEST_F(HighscoreDateiTest, ALockInterruptedAgainAndAgainIsGivenUp)
+{
+    int versuche = 0;
+    highscoreEingriffe().fehler = [&](HighscoreSchritt s) {
+        if (s != HighscoreSchritt::Sperren)
+            return 0;
+        return ++versuche <= 1000 ? EINTR : 0; // taken at last by a loop without a bound
+    };
+    HighscoreFehler warum = HighscoreFehler::Keiner;
+    EXPECT_FALSE(HighscoreSperre::nehmen(warum).has_value());
+    EXPECT_EQ(warum, HighscoreFehler::KeineSperre);
+    EXPECT_GT(versuche, 1) << "an interrupted lock is not tried again";
+    EXPECT_LE(versuche, 100);
+}
+
+// cachestat(2) (Linux 6.5), for the pages of a file the kernel has not yet written to the disk; its number is
+// the same on every architecture, and older C headers lack it.
+constexpr long kCachestat = 451;
+struct CachestatRange {
+    std::uint64_t off;
+    std::uint64_t len;
+};
+struct Cachestat {
+    std::uint64_t cache, dirty, writeback, evicted, recentlyEvicted;
+};
+
+// How many pages of the file are not yet on the disk (dirty, or being written); nullopt where the kernel cannot say.
+std::optional<std::uint64_t> nichtAufDerPlatte(const char* name)
+{
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    CachestatRange alles{0, 0};
+    Cachestat cs{};
+    const long r = ::syscall(kCachestat, fd, &alles, &cs, 0);
+    ::close(fd);
+    if (r != 0)
+        return std::nullopt;
+    return cs.dirty + cs.writeback;
+}
+
+// Whether cachestat tells here what a flush did: a file written is not on the disk, and is after fsync (a file
+// system in memory never is).
+bool flushZuSehen()
+{
+    const char* probe = "probe";
+    const int fd = ::open(probe, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string seite(4096, 'p');
+    const bool geschrieben = ::write(fd, seite.data(), seite.size()) == static_cast<ssize_t>(seite.size());
+    const std::optional<std::uint64_t> davor = nichtAufDerPlatte(probe);
+    const bool gesichert = ::fsync(fd) == 0;
+    const std::optional<std::uint64_t> danach = nichtAufDerPlatte(probe);
+    ::close(fd);
+    ::unlink(probe);
+    return geschrieben && gesichert && davor.value_or(0) > 0 && danach == std::uint64_t{0};
+}
+
+// What replaces the table is on the disk before it does: the new file when it is renamed onto the table, the
+// table rewritten in place when its save ends. The kernel's own count of unwritten pages says so.
+TEST_F(HighscoreDateiTest, WhatReplacesTheTableIsOnTheDiskFirst)
+{
+    if (ranWithoutPermissionOverride())
+        return;
+    if (!flushZuSehen())
+        GTEST_SKIP() << "the kernel does not tell here which pages of a file are on the disk (cachestat)";
+    writeFile(kDatei, table({100}, 10));
+    std::optional<std::uint64_t> vorDemUmbenennen;
+    highscoreEingriffe().vorDemErsetzen = [&] { vorDemUmbenennen = nichtAufDerPlatte(kHighscoreNeu); };
+    EXPECT_EQ(speichern(table({200}, 10)), HighscoreFehler::Keiner);
+    EXPECT_EQ(vorDemUmbenennen, std::uint64_t{0}) << "the new file is renamed onto the table before it is on the disk";
+
+    highscoreEingriffe().vorDemErsetzen = nullptr;
+    ASSERT_EQ(chmod(".", 0555), 0);
+    const auto weg = qScopeGuard([] { chmod(".", 0755); });
+    EXPECT_EQ(speichern(table({300}, 10)), HighscoreFehler::Keiner);
+    EXPECT_EQ(readFile(kDatei), table({300}, 10));
+    EXPECT_EQ(nichtAufDerPlatte(qPrintable(kDatei)), std::uint64_t{0})
+        << "the table rewritten in place is not on the disk";
 }
 
 } // namespace
