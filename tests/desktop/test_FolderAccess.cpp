@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,12 +278,14 @@ TEST(FolderAccess, KnowsTheAccountsOnlyFromSourcesThatListThemWhole)
 // A password of the group lets whoever knows it in; an empty, a locked one or the pointer to gshadow do not.
 TEST(FolderAccess, GroupPasswordsThatLetOthersJoin)
 {
-    const std::map<const char*, bool> cases = {
-        {"", false},  {"x", false},           {"!", false},     {"!$6$salz$hash", false},
-        {"*", false}, {"$6$salz$hash", true}, {"geheim", true},
+    struct Case {
+        const char* password;
+        bool lets;
     };
-    for (const auto& [password, lets] : cases)
-        EXPECT_EQ(joinable(password), lets) << password;
+    const Case cases[] = {{"", false},  {"x", false},           {"!", false},    {"!$6$salz$hash", false},
+                          {"*", false}, {"$6$salz$hash", true}, {"geheim", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(joinable(c.password), c.lets) << c.password;
     EXPECT_FALSE(joinable(nullptr));
 }
 
@@ -330,11 +331,7 @@ TEST(FolderAccess, ReadsRealFoldersAndTheirAcls)
 
     fs::create_directory_symlink("eigen", "verknüpfung");
     EXPECT_EQ(examine("verknüpfung").folder.kind, Kind::Link);
-    {
-        std::FILE* f = std::fopen("datei", "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
+    writeFile("datei", "meins");
     EXPECT_EQ(examine("datei").folder.kind, Kind::NotFolder);
     EXPECT_EQ(examine("fehlt").error, ENOENT);
 
