@@ -7,14 +7,15 @@
 # gives it the game's one face (toolkit/Font.cpp); libxau: the display is asked with the session's cookie
 # before Qt starts (toolkit/Display.cpp); libxcb: the toolkit asks the X11 window manager for a window's frame
 # before showing it (toolkit/Window.cpp); libx11: a connection that Xlib finds broken is told in one line of
-# ours (toolkit/Application.cpp); qt6-wayland: native Wayland where no X display answers.
+# ours (toolkit/Application.cpp); qt6-wayland: native Wayland where no X display answers; libacl1-dev: the
+# launcher's folder check reads the folders' ACLs (desktop/access/).
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
-	libxcb1-dev libx11-dev fonts-liberation qt6-wayland
+	libxcb1-dev libx11-dev fonts-liberation qt6-wayland libacl1-dev
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
 # real-window tests, openbox and fluxbox as their window managers and the X utilities they read the windows
-# with, and the install tests' validators, .deb tools and lintian.
+# with, and the install tests' validators, .deb tools and lintian, and setfacl (acl) for their ACL entries.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox x11-utils \
-	desktop-file-utils appstream dpkg-dev file lintian
+	desktop-file-utils appstream dpkg-dev file lintian acl
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.
 DEB_PACKAGES := dpkg-dev file
@@ -81,7 +82,7 @@ check-format: deps
 # test preset's compile database; any finding fails it. CI runs it.
 .PHONY: tidy
 TIDY_JOBS ?= 6
-TIDY_FOLDERS := facts random toolkit lot movers scores game picgen
+TIDY_FOLDERS := facts random toolkit lot movers scores game picgen desktop
 tidy: PACKAGES += $(TEST_PACKAGES) clang-tidy
 tidy: deps
 	cmake --preset test

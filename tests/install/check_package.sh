@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The .deb as a Debian machine takes it: builds it with CPack, then checks lintian's verdict, its control
-# data (the Qt 6 widgets libraries and the font as dependencies), that everything lies under /usr with the
-# launcher in /usr/games, the desktop entry and the metainfo as their validators see them, and that the
-# packaged launcher starts the packaged game (unpacked into a folder of its own, offscreen); then installs
-# and removes it with dpkg in a root of its own.
+# data (the Qt 6 widgets libraries, libacl for the launcher's folder check and the font as dependencies), that
+# everything lies under /usr with the launcher in /usr/games, the desktop entry and the metainfo as their
+# validators see them, and that the packaged launcher starts the packaged game (unpacked into a folder of its
+# own, offscreen); then installs and removes it with dpkg in a root of its own.
 # check_package.sh <build dir>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -30,7 +30,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libacl1 fonts-liberation; do
     [[ ", $depends," =~ ,\ $needed[\ ,] ]] || fail "Depends lacks $needed"
 done
 
@@ -46,7 +46,9 @@ grep -v '^running with root privileges' "$tmp/lintian.log" || true
 contents=$(dpkg-deb --fsys-tarfile "$deb" | tar -t)
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for path in ./usr/games/spiel ./usr/libexec/spiel/Spiel "./usr/share/spiel/pictures/Autos und Figuren/L_audi.bmp" \
+# The paths are the test's own copy, an oracle for the install, which names no picture.
+for path in ./usr/games/spiel ./usr/libexec/spiel/Spiel ./usr/libexec/spiel/check-folder \
+    "./usr/share/spiel/pictures/Autos und Figuren/L_audi.bmp" \
     ./usr/share/spiel/pictures/GameOver.bmp ./usr/share/man/man6/spiel.6.gz ./usr/share/doc/spiel/changelog.Debian.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
