@@ -8,8 +8,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
-game_binary=$1
-pictures=$2
+game_binary=$(realpath "$1")
+pictures=$(realpath "$2")
 starts=${3:-45}
 for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }

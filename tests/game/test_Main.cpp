@@ -4,6 +4,7 @@
 #include "support/WorkDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -494,6 +495,35 @@ TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
                                                   .toStdString())
             << ms;
     }
+}
+
+// The start's guard watches until the first frame is on the screen, and no longer: once the window is shown its
+// thread is gone (else the game would end a minute after its start, its window open). The display answers a
+// second late, so that the guard is seen at work first.
+TEST(Start, TheGuardEndsWithTheFirstFrame)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    const Proxy late(x, "delay", 1000);
+    const std::unique_ptr<QProcess> game = launchGame(onX(late.display()));
+    ASSERT_TRUE(game->waitForStarted());
+    const auto guarded = [&] {
+        for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game->processId()), QDir::Dirs | QDir::NoDotAndDotDot);
+             task.hasNext();)
+            if (readFile(task.next() + QStringLiteral("/comm")) == "startguard\n")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(guarded, 1)) << "no guard while the game starts";
+    EXPECT_TRUE(waitUntil([&] { return x.gameWindowShown() || game->state() == QProcess::NotRunning; }, 20));
+    EXPECT_TRUE(waitUntil([&] { return !guarded(); }, 5));
+    EXPECT_EQ(game->state(), QProcess::Running);
+    game->terminate();
+    const Start start = finishGame(*game);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.errors.toStdString(), "");
 }
 
 // Without XDG_RUNTIME_DIR (su, some remote sessions) Qt warns in English when it starts: nothing reaches the
