@@ -107,8 +107,7 @@ QString whyQtFailed()
     if (QString few = Application::missingDescriptors(); !few.isEmpty())
         return few;
     const QByteArray platform = platformAsked();
-    return platformPluginInstalled(QString::fromLocal8Bit(platform)) ? pluginFailed(platform)
-                                                                     : pluginMissing(platform);
+    return platformPluginInstalled(QString::fromLocal8Bit(platform)) ? pluginFailed(platform) : pluginMissing(platform);
 }
 
 void qtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)

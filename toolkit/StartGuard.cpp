@@ -31,7 +31,8 @@ std::atomic<int> linesGoTo{STDERR_FILENO};
 void writeLine(const QByteArray& line)
 {
     for (qsizetype sent = 0; sent < line.size();) {
-        const ssize_t n = ::write(linesGoTo.load(), line.constData() + sent, static_cast<std::size_t>(line.size() - sent));
+        const ssize_t n =
+            ::write(linesGoTo.load(), line.constData() + sent, static_cast<std::size_t>(line.size() - sent));
         if (n > 0)
             sent += n;
         else if (n < 0 && errno != EINTR)
@@ -72,6 +73,13 @@ void watch(const std::stop_token& stop, Clock::time_point started, const QByteAr
 }
 
 StartGuard* current = nullptr;
+
+// Another line ends the program: its _exit ends this thread too.
+[[noreturn]] void waitForTheEnd()
+{
+    for (;;)
+        ::pause();
+}
 
 } // namespace
 
@@ -122,8 +130,8 @@ void endWithLine(const QByteArray& line)
 {
     // The notice takes microseconds: wait for it to be written, never for a line that ends the program.
     for (int expected = 0; !said.compare_exchange_weak(expected, 2); expected = 0)
-        while (expected == 2)
-            ::pause();
+        if (expected == 2)
+            waitForTheEnd();
     writeLine(line);
     ::_exit(1);
 }

@@ -308,10 +308,10 @@ TEST(Start, APluginMissingWhereQtsOwnConfigurationLooksIsToldMissing)
     const QString copy = dir.file(QStringLiteral("bin/Spiel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(SPIEL_GAME_BINARY), copy));
     writeFile(QStringLiteral("bin/qt.conf"), "[Paths]\nPlugins = leer\n");
-    const Start start = finishGame(*launchGame({QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                                                QStringLiteral("QT_PLUGIN_PATH"),
-                                                QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH")},
-                                               {}, copy));
+    const Start start =
+        finishGame(*launchGame({QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QT_PLUGIN_PATH"),
+                                QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH")},
+                               {}, copy));
     EXPECT_EQ(start.status, QProcess::NormalExit);
     EXPECT_EQ(start.exitCode, 1);
     EXPECT_EQ(start.errors.toStdString(),
@@ -510,7 +510,8 @@ TEST(Start, TheGuardEndsWithTheFirstFrame)
     const std::unique_ptr<QProcess> game = launchGame(onX(late.display()));
     ASSERT_TRUE(game->waitForStarted());
     const auto guarded = [&] {
-        for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game->processId()), QDir::Dirs | QDir::NoDotAndDotDot);
+        for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game->processId()),
+                               QDir::Dirs | QDir::NoDotAndDotDot);
              task.hasNext();)
             if (readFile(task.next() + QStringLiteral("/comm")) == "startguard\n")
                 return true;

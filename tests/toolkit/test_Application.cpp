@@ -142,13 +142,16 @@ TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGo
         // This test alone again, in a child (the project's runThisTestInChild needs an application object).
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SPIEL_CRASH_CHILD"), QStringLiteral("%1:%2:%3")
-                                                                     .arg(QString::fromLatin1(how), QString::fromLatin1(number))
-                                                                     .arg(server.processId()));
+        environment.insert(QStringLiteral("SPIEL_CRASH_CHILD"),
+                           QStringLiteral("%1:%2:%3")
+                               .arg(QString::fromLatin1(how), QString::fromLatin1(number))
+                               .arg(server.processId()));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                    {QStringLiteral("--gtest_filter=Application.ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGone")});
+        child.start(
+            QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+            {QStringLiteral(
+                "--gtest_filter=Application.ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGone")});
         ASSERT_TRUE(child.waitForFinished(30000)) << "the child did not end";
         const QString output = QString::fromLocal8Bit(child.readAll());
         server.terminate();
