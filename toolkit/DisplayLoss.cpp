@@ -11,11 +11,15 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -36,8 +40,8 @@ QByteArray display;
 ServerAddress server;
 QByteArray lostLine;
 int qtsSocket = -1;
-// The descriptors looked at while Qt starts: Qt's connection is among the first the program opens.
-int descriptorsToLookAt = 0;
+// The descriptors' numbers to look at where /proc cannot tell the open ones.
+int descriptorLimit = 1024;
 
 constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGABRT};
 std::array<struct sigaction, kCrashSignals.size()> previousCrashActions{};
@@ -85,6 +89,31 @@ bool isTheServer(const sockaddr_storage& peer, socklen_t length)
     return false;
 }
 
+// Calls `each` with every descriptor open now, read from /proc/self/fd with plain system calls (open, getdents64,
+// close: a signal handler may make them); false where that cannot be read.
+template <typename Each>
+bool forEachOpenDescriptor(const Each& each)
+{
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    alignas(dirent64) std::array<char, 4096> entries{};
+    for (long n = 0; (n = ::syscall(SYS_getdents64, folder, entries.data(), entries.size())) > 0;) {
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
+            at += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                fd = fd * 10 + (*digit - '0');
+            if (*digit == '\0' && digit != entry->d_name && fd != folder)
+                each(fd);
+        }
+    }
+    ::close(folder);
+    return true;
+}
+
 bool hungUp(int socket)
 {
     pollfd p{socket, POLLRDHUP, 0};
@@ -117,8 +146,8 @@ void watchDisplay(const QByteArray& x11Display)
     qtsSocket = -1;
     lostLine = programLine(displayLost());
     rlimit limit{};
-    descriptorsToLookAt =
-        ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 16)) : 1024;
+    descriptorLimit =
+        ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) : 1024;
     if (!server.known)
         return;
     XSetIOErrorHandler(onXlibBroken);
@@ -152,14 +181,19 @@ bool displayHungUp()
         return hungUp(qtsSocket);
     if (!server.known)
         return false;
-    for (int fd = 0; fd < descriptorsToLookAt; ++fd) {
+    const auto isQtsAndHungUp = [](int fd) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && isTheServer(peer, length)
-            && hungUp(fd))
-            return true;
-    }
-    return false;
+        return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && isTheServer(peer, length)
+               && hungUp(fd);
+    };
+    // The open descriptors as /proc tells them (a few dozen), else every number up to the limit.
+    bool found = false;
+    if (forEachOpenDescriptor([&](int fd) { found = found || isQtsAndHungUp(fd); }))
+        return found;
+    for (int fd = 0; fd < descriptorLimit && !found; ++fd)
+        found = isQtsAndHungUp(fd);
+    return found;
 }
 
 bool displayAnswers()
