@@ -109,8 +109,8 @@ TEST(Application, GivesBackTheSignalsWhenDestroyed)
 
 // A crash while the program starts is the display's doing when the display is gone: it then ends with the line
 // of a lost display and status 1; on a display that still answers it goes on as the crash it is. In a child on
-// an Xvfb of the test's own, which the child kills (SIGKILL: the server's sockets close at once) before it
-// crashes, or not.
+// an Xvfb of the test's own, which the child ends (SIGTERM, as at a logout) and waits for its connection to hang
+// up before it crashes, or not.
 TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGone)
 {
     if (const QStringList role = qEnvironmentVariable("SPIEL_CRASH_CHILD").split(QLatin1Char(':')); role.size() == 3) {
@@ -118,7 +118,7 @@ TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGo
         qputenv("QT_QPA_PLATFORM", "xcb");
         App a;
         if (role[0] == QLatin1String("gone")) {
-            ::kill(static_cast<pid_t>(role[2].toLongLong()), SIGKILL);
+            ::kill(static_cast<pid_t>(role[2].toLongLong()), SIGTERM);
             for (int i = 0; i < 500 && !tk::displayHungUp(); ++i)
                 ::usleep(10000);
         }
