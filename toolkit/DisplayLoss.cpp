@@ -126,8 +126,11 @@ void onCrash(int signal)
 {
     if (displayHungUp())
         endForLostDisplay();
-    // Not the display's doing: the handler was reset as it ran, and the signal again ends the program as it
-    // would have (raised, or a fault that returning would only repeat).
+    // Not the display's doing: the signal goes to the handler there was before (a sanitizer's, or the default),
+    // raised again or, for a fault, met again when this handler returns.
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        if (kCrashSignals[i] == signal)
+            ::sigaction(signal, &previousCrashActions[i], nullptr);
     ::raise(signal);
 }
 
@@ -154,7 +157,7 @@ void watchDisplay(const QByteArray& x11Display)
     struct sigaction crash {};
     crash.sa_handler = onCrash;
     sigemptyset(&crash.sa_mask);
-    crash.sa_flags = SA_RESETHAND;
+    crash.sa_flags = 0;
     for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
         ::sigaction(kCrashSignals[i], &crash, &previousCrashActions[i]);
     crashesWatched = true;
