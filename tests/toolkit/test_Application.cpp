@@ -160,8 +160,13 @@ TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGo
                                             "erreichbar: das Spiel endet.\n")
                                  .arg(QString::fromLatin1(number));
         if (QLatin1String(how) == QLatin1String("live")) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The sanitizer's handler, the one before, reports the crash.
+            EXPECT_TRUE(output.contains(QStringLiteral("AddressSanitizer: SEGV"))) << output.toStdString();
+#else
             EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
             EXPECT_EQ(child.exitCode(), SIGSEGV) << output.toStdString();
+#endif
             EXPECT_FALSE(output.contains(QStringLiteral("nicht mehr erreichbar"))) << output.toStdString();
         } else {
             EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
