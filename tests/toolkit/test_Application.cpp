@@ -146,6 +146,10 @@ TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGo
                            QStringLiteral("%1:%2:%3")
                                .arg(QString::fromLatin1(how), QString::fromLatin1(number))
                                .arg(server.processId()));
+        // Under the sanitizers the strict string check is off, as for the game on X elsewhere: libxkbcommon-x11,
+        // which Qt's X11 platform uses, reads a name without a final zero byte.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":strict_string_checks=0"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(
