@@ -6,9 +6,10 @@
 # libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
 # gives it the game's one face (toolkit/Font.cpp); libxau: the display is asked with the session's cookie
 # before Qt starts (toolkit/Display.cpp); libxcb: the toolkit asks the X11 window manager for a window's frame
-# before showing it (toolkit/Window.cpp); libx11: a connection that Xlib finds broken is told in one line of
-# ours (toolkit/Application.cpp); qt6-wayland: native Wayland where no X display answers; libacl1-dev: the
-# launcher's folder check reads the folders' ACLs (desktop/access/).
+# before showing it (toolkit/Window.cpp) and a display whether it still answers (toolkit/DisplayLoss.cpp);
+# libx11: a connection that Xlib finds broken is told in one line of ours (toolkit/DisplayLoss.cpp);
+# qt6-wayland: native Wayland where no X display answers; libacl1-dev: the launcher's folder check reads the
+# folders' ACLs (desktop/access/).
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
 	libxcb1-dev libx11-dev fonts-liberation qt6-wayland libacl1-dev
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the

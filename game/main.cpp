@@ -1,20 +1,18 @@
-// The game's entry point: the game window as the main window, then the event loop.
+// The game's entry point: the start under its guard, the game window as the main window, then the event loop.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/FSpielDescription.h"
 #include "game/ULevel.h"
 #include "toolkit/Application.h"
+#include "toolkit/StartGuard.h"
 
-#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
 {
-    for (const auto& why : {tk::Application::missingDescriptors, tk::Application::prepareDisplay}) {
-        if (const QString reason = why(); !reason.isEmpty()) {
-            std::fprintf(stderr, "Spiel: %s\n", qPrintable(reason));
-            return 1;
-        }
-    }
+    const tk::StartGuard guard; // until the first frame is on the screen
+    for (const auto& why : {tk::Application::missingDescriptors, tk::Application::prepareDisplay})
+        if (const QString reason = why(); !reason.isEmpty())
+            tk::endWithLine(reason);
     try {
         tk::Application app(argc, argv, spielFrame().outerSize);
         // The installed desktop entry and icon carry this id (desktop/CMakeLists.txt); the icon is embedded too.
@@ -22,7 +20,6 @@ int main(int argc, char** argv)
         TFSpiel window; // becomes FSpiel, the main window
         return app.run(window);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Spiel: %s\n", e.what());
-        return 1;
+        tk::endWithLine(QString::fromLocal8Bit(e.what()));
     }
 }

@@ -3,11 +3,13 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Display.h"
+#include "toolkit/DisplayLoss.h"
 #include "toolkit/Error.h"
 #include "toolkit/Font.h"
 #include "toolkit/PictureFile.h"
 #include "toolkit/PlatformPlugin.h"
 #include "toolkit/Scale.h"
+#include "toolkit/StartGuard.h"
 #include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
 
@@ -22,14 +24,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-#include <X11/Xlib.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/socket.h>
@@ -55,19 +54,10 @@ void onEndingSignal(int signal)
     errno = savedErrno;
 }
 
-QString noDisplayReached()
-{
-    const QByteArray x = qgetenv("DISPLAY");
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    return QStringLiteral("Kein Bildschirm erreichbar: die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") "
-                          "antwortet nicht.")
-        .arg(QString::fromLocal8Bit(x), QString::fromLocal8Bit(wayland));
-}
-
-QString pluginFailed()
+QString pluginFailed(const QByteArray& platform)
 {
     return QStringLiteral("Das Qt-Plattform-Plugin \"%1\" ist installiert, lässt sich aber nicht starten.")
-        .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+        .arg(QString::fromLocal8Bit(platform));
 }
 
 QString pluginMissing(const QByteArray& platform)
@@ -85,63 +75,14 @@ QString xRefused(const QString& reason)
         .arg(qEnvironmentVariable("DISPLAY"), reason.isEmpty() ? QStringLiteral("ohne Grund") : reason);
 }
 
-QString displayLost()
-{
-    return QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\") ist nicht mehr erreichbar: das Spiel endet.")
-        .arg(qEnvironmentVariable("DISPLAY"));
-}
-
-// How long a display may take to answer: a loaded machine or a slow remote link may take several seconds,
-// and after a few the player is told that the game waits.
-constexpr std::chrono::seconds kDisplayPatience{60};
-constexpr std::chrono::seconds kDisplayNotice{3};
-
-// One line of ours on stderr, as the program's own lines read: "<program>: <line>".
-void tell(const QString& line)
-{
-    const QByteArray bytes = QByteArray(program_invocation_short_name) + ": " + line.toLocal8Bit() + '\n';
-    [[maybe_unused]] const ssize_t written =
-        ::write(STDERR_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-Patience displayPatience()
-{
-    static bool told = false; // the notice once, whichever display is asked
-    return {kDisplayPatience, kDisplayNotice, [] {
-                if (!std::exchange(told, true))
-                    tell(QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet "
-                                        "noch nicht: das Spiel wartet bis zu %3 Sekunden auf sie.")
-                             .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))
-                             .arg(kDisplayPatience.count()));
-            }};
-}
+// A slow display is the start's guard's business (StartGuard): the probe waits longer than the guard lets it.
+Patience untilTheGuardEnds() { return {std::chrono::hours(24)}; }
 
 // The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
 std::optional<Desktop> askedDesktop;
 
-// A display that goes away ends the program with one line of ours, whether Qt reports it (while it starts,
-// any of its lines; afterwards, a line while its connection is broken), Xlib finds it (its input/output
-// error: the handler is ours before Qt starts and again after, since Qt sets its own meanwhile, whose
-// English lines were seen to reach the player) or Qt's X11 plugin crashes on it while it starts; the line
-// and the display's address are made ready before, for the signal handler.
-ListeningAddress startingDisplay;
-QByteArray lostLine;
-
-[[noreturn]] void endForLostDisplay()
-{
-    [[maybe_unused]] const ssize_t written =
-        ::write(STDERR_FILENO, lostLine.constData(), static_cast<std::size_t>(lostLine.size()));
-    ::_exit(1);
-}
-
-int onXlibBroken(Display*) { endForLostDisplay(); }
-
-void onCrashWhileStarting(int signal)
-{
-    if (!listening(startingDisplay))
-        endForLostDisplay();
-    ::signal(signal, SIG_DFL); // not the display's doing: the crash goes on as it would have
-}
+// The platform Qt starts: the first of QT_QPA_PLATFORM's list, without its options.
+QByteArray platformAsked() { return qgetenv("QT_QPA_PLATFORM").split(';').constFirst().split(':').constFirst(); }
 
 // The X connection Qt holds, once the application object is made; nullptr on other platforms.
 xcb_connection_t* qtsX11Connection()
@@ -151,26 +92,32 @@ xcb_connection_t* qtsX11Connection()
 }
 
 // While the application object is made, Qt's own lines are dropped: where it fails, one line of ours says
-// why and the program ends with status 1 instead of aborting. Afterwards Qt's lines pass, except that a
-// broken X connection ends the program with our line rather than Qt's.
-bool starting = false;
+// why and the program ends with status 1 instead of aborting. Afterwards Qt's lines pass. Either way a line
+// of Qt's while its connection to the display has hung up (Qt's and Xlib's lines of a broken connection
+// among them) ends the program with the line of a lost display.
+bool constructing = false;
+
+// Why Qt could not start its platform, asked of the state, not of Qt's words: the display gone (a fresh
+// connection is not set up), too few descriptors, or the plugin missing where Qt looks for it (its
+// configuration included, which it has read by now) or failing.
+QString whyQtFailed()
+{
+    if (!displayAnswers())
+        return displayLost();
+    if (QString few = Application::missingDescriptors(); !few.isEmpty())
+        return few;
+    const QByteArray platform = platformAsked();
+    return platformPluginInstalled(QString::fromLocal8Bit(platform)) ? pluginFailed(platform) : pluginMissing(platform);
+}
 
 void qtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (starting && !listening(startingDisplay))
+    if (type != QtDebugMsg && type != QtInfoMsg && displayHungUp())
         endForLostDisplay();
-    if (type == QtFatalMsg && starting) {
-        // The display answered and the plugin is there (prepareDisplay), and it is still there: so either the
-        // descriptors ran out or the plugin itself failed to start; the state says which, not Qt's words.
-        const QString few = Application::missingDescriptors();
-        tell(few.isEmpty() ? pluginFailed() : few);
-        std::_Exit(1);
-    }
-    if (starting)
+    if (constructing) {
+        if (type == QtFatalMsg)
+            endWithLine(whyQtFailed());
         return;
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        if (xcb_connection_t* c = qtsX11Connection(); c && xcb_connection_has_error(c))
-            endForLostDisplay();
     }
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
@@ -217,14 +164,8 @@ bool waylandAnswers()
 {
     // A compositor handed over as a descriptor is there by construction.
     return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), displayPatience()).kind
+           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), untilTheGuardEnds()).kind
                   == DisplayAnswer::Kind::Answers;
-}
-
-// Empty when the plugin is installed, else why it is missing.
-QString usable(const QByteArray& plugin)
-{
-    return platformPluginInstalled(QString::fromLatin1(plugin)) ? QString() : pluginMissing(plugin);
 }
 
 // No platform asked for: X first, XWayland included, where the windows stand where they are placed and
@@ -232,7 +173,7 @@ QString usable(const QByteArray& plugin)
 QString chooseDisplay()
 {
     const QByteArray x = qgetenv("DISPLAY");
-    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, displayPatience());
+    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, untilTheGuardEnds());
     QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
     if (!use.isEmpty())
         askedDesktop = answer.desktop;
@@ -241,9 +182,7 @@ QString chooseDisplay()
     if (use.isEmpty() && answer.kind == DisplayAnswer::Kind::Gone)
         return displayLost();
     if (use.isEmpty())
-        return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : noDisplayReached();
-    if (QString missing = usable(use); !missing.isEmpty())
-        return missing;
+        return answer.kind == DisplayAnswer::Kind::Refused ? xRefused(answer.reason) : sessionUnanswered();
     qputenv("QT_QPA_PLATFORM", use);
     return {};
 }
@@ -252,25 +191,23 @@ QString chooseDisplay()
 
 QString Application::prepareDisplay()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').constFirst().split(':').constFirst();
+    const QByteArray platform = platformAsked();
     if (platform.isEmpty()) {
         if (QString none = missingDisplay(); !none.isEmpty())
             return none;
         return chooseDisplay();
     }
-    if (QString missing = usable(platform); !missing.isEmpty())
-        return missing;
     if (platform == "xcb") {
-        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), displayPatience());
+        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), untilTheGuardEnds());
         if (answer.kind == DisplayAnswer::Kind::Refused)
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)
-            return noDisplayReached();
+            return sessionUnanswered();
         if (answer.kind == DisplayAnswer::Kind::Gone)
             return displayLost();
         askedDesktop = answer.desktop;
     } else if (platform.startsWith("wayland") && !waylandAnswers()) {
-        return noDisplayReached();
+        return sessionUnanswered();
     }
     return {};
 }
@@ -298,52 +235,66 @@ QIcon readIcon(const QString& folder)
 // How long the icon waits for a first frame that does not come (a window opened on a hidden desktop).
 constexpr std::chrono::milliseconds kIconPatience{250};
 
-// Gives the windows their icon once the first window's first frame is on the screen, which does not need it.
-// Where no window is painted in time, the icon comes all the same.
-// What it buys: 3 to 6 ms, 9 to 13 % of the first frame on the screen (bench, icon read first vs after, in turns).
-class IconAfterFirstFrame : public QObject {
+// What waits for the first frame on the screen and is not needed for it: the end of the start (its guard and
+// its crash watch) and the windows' icon. The frame is on the screen when a window's first paint returns: they
+// follow on the next turn of the loop. Where no window is painted in time, the icon comes all the same.
+// What the icon's wait buys: 3 to 6 ms, 9 to 13 % of the first frame on the screen (bench, icon read first vs
+// after, in turns).
+class AfterFirstFrame : public QObject {
 public:
-    explicit IconAfterFirstFrame(QString folder) : QObject(qApp), folder_(std::move(folder))
+    AfterFirstFrame() : QObject(qApp) { qApp->installEventFilter(this); }
+
+    // The icon made of the PNG files in `folder`, after the first frame (at once when it is past) or at the
+    // icon's patience from now, whichever comes first; the later folder holds.
+    void giveIcon(QString folder)
     {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(kIconPatience, this, [this] { give(); });
+        iconFolder_ = std::move(folder);
+        if (shown_)
+            give();
+        else
+            QTimer::singleShot(kIconPatience, this, [this] { give(); });
     }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        // The frame goes to the screen when the paint returns: the icon follows on the next turn of the loop.
         if (event->type() == QEvent::Paint && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { give(); });
+            QTimer::singleShot(0, this, [this] { frameShown(); });
         }
         return false;
     }
 
 private:
-    void give()
+    void frameShown()
     {
-        if (given_)
-            return;
-        given_ = true;
-        qApp->removeEventFilter(this);
-        QApplication::setWindowIcon(readIcon(folder_));
-        deleteLater();
+        shown_ = true;
+        StartGuard::firstFrameShown();
+        endCrashWatch();
+        give();
     }
 
-    QString folder_;
-    bool given_ = false;
+    void give()
+    {
+        if (!iconFolder_.isEmpty())
+            QApplication::setWindowIcon(readIcon(std::exchange(iconFolder_, QString())));
+    }
+
+    QString iconFolder_;
+    bool shown_ = false;
 };
 
-QPointer<IconAfterFirstFrame> pendingIcon;
+QPointer<AfterFirstFrame> afterFirstFrame;
 
 } // namespace
 
 void Application::setDesktopIdentity(const QString& desktopId, const QString& iconFolder)
 {
     QGuiApplication::setDesktopFileName(desktopId);
-    delete pendingIcon.data(); // the later folder holds
-    pendingIcon = new IconAfterFirstFrame(iconFolder);
+    if (afterFirstFrame)
+        afterFirstFrame->giveIcon(iconFolder);
+    else
+        QApplication::setWindowIcon(readIcon(iconFolder));
 }
 
 namespace {
@@ -372,29 +323,14 @@ void chooseOneScale(QSize mainOuter)
 
 void Application::open(int& argc, char** argv)
 {
-    // The guard of the platform's start: Qt's lines held, a lost display told in one line of ours.
-    const QByteArray display = qgetenv("DISPLAY");
-    const bool x11 = qgetenv("QT_QPA_PLATFORM").startsWith("xcb");
-    startingDisplay = x11 ? prepareListening(display) : ListeningAddress{};
-    lostLine = QByteArray(program_invocation_short_name) + ": " + displayLost().toLocal8Bit() + '\n';
-    std::array<struct sigaction, 2> previous{};
-    struct sigaction crash {};
-    crash.sa_handler = onCrashWhileStarting;
-    sigemptyset(&crash.sa_mask);
-    crash.sa_flags = SA_RESETHAND;
-    constexpr std::array kCrashSignals{SIGSEGV, SIGBUS};
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
-        ::sigaction(kCrashSignals[i], &crash, &previous[i]);
-    if (x11)
-        XSetIOErrorHandler(onXlibBroken);
-    starting = true;
+    watchDisplay(qgetenv("QT_QPA_PLATFORM").startsWith("xcb") ? qgetenv("DISPLAY") : QByteArray());
+    constructing = true;
     qInstallMessageHandler(qtMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
-    starting = false;
-    if (x11)
-        XSetIOErrorHandler(onXlibBroken);
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
-        ::sigaction(kCrashSignals[i], &previous[i], nullptr);
+    constructing = false;
+    if (xcb_connection_t* c = qtsX11Connection())
+        displayOpened(xcb_get_file_descriptor(c));
+    afterFirstFrame = new AfterFirstFrame;
 }
 
 Application::Application(int& argc, char** argv, QSize mainOuter)
@@ -430,6 +366,8 @@ Application::Application(int& argc, char** argv, QSize mainOuter)
 
 Application::~Application()
 {
+    endCrashWatch();
+    watchDisplay({});
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
         ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
     signals_.reset();

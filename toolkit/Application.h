@@ -1,6 +1,6 @@
-// The program's application object: a display that answers, however slowly, or one clear line; one scale
-// for windows and content at which the main window fits the screen; the desktop's name and icon for its
-// windows; and SIGTERM or SIGINT ending it like closing the main window.
+// The program's application object: a display that answers or one clear line; one scale for windows and
+// content at which the main window fits the screen; the desktop's name and icon for its windows; and SIGTERM
+// or SIGINT ending it like closing the main window.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
@@ -18,11 +18,10 @@ class Application {
 public:
     // A one-line reason why no window can be opened here, or empty when a display is there.
     static QString missingDisplay();
-    // Asks the session's display whether it answers and looks for Qt's plugin for it: a one-line reason why
-    // no window can be opened here, or empty. A display is waited for up to a minute, and after three seconds
-    // one line on stderr says that the game waits; an X display also tells its scale and free area here, on
-    // the same connection. Where QT_QPA_PLATFORM is unset it chooses X11 when an X display answers (XWayland
-    // too), else Wayland.
+    // Asks the session's display whether it answers: a one-line reason why no window can be opened here, or
+    // empty. It waits as long as the display takes (the start's guard, StartGuard, ends a wait of a minute); an
+    // X display also tells its scale and free area here, on the same connection. Where QT_QPA_PLATFORM is
+    // unset it chooses X11 when an X display answers (XWayland too), else Wayland.
     static QString prepareDisplay();
     // A one-line reason when fewer descriptors are free than the game may hold at once, or empty.
     static QString missingDescriptors();
@@ -37,8 +36,10 @@ public:
     static void setDesktopIdentity(const QString& desktopId, const QString& iconFolder);
 
     // One application object at a time: it catches SIGTERM and SIGINT until it is destroyed. Qt's own lines
-    // while it starts are not shown; a display that goes away then, or later, ends the program with one line
-    // on stderr and status 1; throws Error when the signals cannot be caught for want of descriptors. Given
+    // while it starts are not shown: where Qt fails, one line says why (the display gone, too few descriptors,
+    // its plugin missing where Qt looks for it, or failing); a display that goes away then, or later, ends the
+    // program with one line on stderr and status 1 (DisplayLoss); the first frame on the screen ends the
+    // start's guard. Throws Error when the signals cannot be caught for want of descriptors. Given
     // the main window's outer size on an X display asked by prepareDisplay, Qt draws everything at the
     // largest scale up to the desktop's at which that window fits (chooseScale); otherwise, or where the
     // player set Qt's scale, as Qt scales of its own.

@@ -1,7 +1,9 @@
 // An X display that stands between the game and a real X server, for the start-up tests: it forwards every
-// connection to the server, holding back the server's answer for a while (a loaded machine, a slow link), or
-// goes away a while after its first connection (a display that dies during the start).
-// spiel_display_proxy <display number to take> <the server's socket> delay|die <milliseconds>
+// connection to the server, holding back the server's answer for a while (a loaded machine, a slow link), on
+// every connection (delay) or on every one after the first (later: a display that answers the game's first
+// question at once and Qt's own connection slowly), or goes away a while after its first connection (die: a
+// display that dies during the start).
+// spiel_display_proxy <display number to take> <the server's socket> delay|later|die <milliseconds>
 // Prints "bereit" once it takes connections; ends on SIGTERM, at its death, or after two minutes at most,
 // removing its socket.
 // SPDX-License-Identifier: GPL-3.0-or-later
@@ -60,12 +62,13 @@ bool pass(int from, int to)
 int main(int argc, char** argv)
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: spiel_display_proxy <number> <server socket> delay|die <ms>\n");
+        std::fprintf(stderr, "usage: spiel_display_proxy <number> <server socket> delay|later|die <ms>\n");
         return 2;
     }
     const std::string path = std::string("/tmp/.X11-unix/X") + argv[1];
     const std::string server = argv[2];
     const bool dies = std::strcmp(argv[3], "die") == 0;
+    const bool firstAtOnce = std::strcmp(argv[3], "later") == 0;
     const std::chrono::milliseconds wait(std::atoi(argv[4]));
     std::signal(SIGTERM, onTerm);
     std::signal(SIGPIPE, SIG_IGN);
@@ -113,7 +116,8 @@ int main(int argc, char** argv)
             const int upstream = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const sockaddr_un target = unixAddress(server);
             if (client >= 0 && ::connect(upstream, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-                links.push_back({client, upstream, dies ? Clock::now() : Clock::now() + wait});
+                const bool atOnce = dies || (firstAtOnce && !connected);
+                links.push_back({client, upstream, atOnce ? Clock::now() : Clock::now() + wait});
                 if (!connected)
                     death = Clock::now() + wait;
                 connected = true;

@@ -4,12 +4,15 @@
 #include "support/WorkDir.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <list>
@@ -71,8 +74,9 @@ struct Start {
     QString errors;
 };
 
-// Starts the game with the environment changed as given ("NAME=value", or "NAME" to remove it).
-std::unique_ptr<QProcess> launchGame(const QStringList& changes, const QStringList& prefix = {})
+// Starts the game (or a copy of it) with the environment changed as given ("NAME=value", or "NAME" to remove it).
+std::unique_ptr<QProcess> launchGame(const QStringList& changes, const QStringList& prefix = {},
+                                     const QString& binary = QStringLiteral(SPIEL_GAME_BINARY))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& change : changes) {
@@ -85,7 +89,7 @@ std::unique_ptr<QProcess> launchGame(const QStringList& changes, const QStringLi
     auto game = std::make_unique<QProcess>();
     game->setProcessEnvironment(environment);
     QStringList command = prefix;
-    command << QStringLiteral(SPIEL_GAME_BINARY);
+    command << binary;
     game->start(command.takeFirst(), command);
     return game;
 }
@@ -295,6 +299,29 @@ TEST(Start, WithoutDevNullTheDescriptorsAreStillCountedRightly)
 
 namespace {
 
+// Qt reads its configuration from a qt.conf beside the program: where that names an empty folder for its
+// plugins, the platform's plugin is missing, and the game says so (not that it is installed and fails).
+TEST(Start, APluginMissingWhereQtsOwnConfigurationLooksIsToldMissing)
+{
+    const WorkDir dir(false);
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("bin/leer")));
+    const QString copy = dir.file(QStringLiteral("bin/Spiel"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SPIEL_GAME_BINARY), copy));
+    writeFile(QStringLiteral("bin/qt.conf"), "[Paths]\nPlugins = leer\n");
+    const Start start =
+        finishGame(*launchGame({QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QT_PLUGIN_PATH"),
+                                QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH")},
+                               {}, copy));
+    EXPECT_EQ(start.status, QProcess::NormalExit);
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_EQ(start.errors.toStdString(),
+              "Spiel: Das Qt-Plattform-Plugin \"offscreen\" fehlt: ohne es öffnet das Spiel kein Fenster.\n");
+}
+
+} // namespace
+
+namespace {
+
 // An Xvfb of its own, at the given size; skipped (empty display) where there is none.
 class OwnX {
 public:
@@ -416,6 +443,38 @@ TEST(Start, ADisplayThatAnswersLateIsWaitedForAndTheWindowOpens)
     EXPECT_EQ(start.errors.toStdString(), waiting(late.display(), {}).toStdString());
 }
 
+// A display that answers the game's first question at once and holds back every later connection, Qt's own
+// among them, for 90 s (a loaded server, a remote link): within seconds one line says that the game waits, and
+// after its minute the game ends with one line and status 1, instead of waiting silently for Qt.
+TEST(Start, ADisplaySlowForQtsOwnConnectionIsToldWithinSecondsAndEndsAfterAMinute)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    const Proxy slow(x, "later", 90000);
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<QProcess> game = launchGame(onX(slow.display()));
+    game->setReadChannel(QProcess::StandardError);
+    QByteArray said;
+    while (!said.contains('\n') && clock.elapsed() < 8000 && game->waitForReadyRead(8000 - int(clock.elapsed())))
+        said += game->readAllStandardError();
+    EXPECT_EQ(QString::fromLocal8Bit(said).toStdString(), waiting(slow.display(), {}).toStdString())
+        << "no line within 8 s";
+    const bool ended = game->waitForFinished(std::max(0, 75000 - int(clock.elapsed())));
+    if (!ended) {
+        game->kill();
+        game->waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "the game did not end within 75 s";
+    EXPECT_EQ(game->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game->exitCode(), 1);
+    said += game->readAllStandardError();
+    EXPECT_EQ(QString::fromLocal8Bit(said).toStdString(),
+              (waiting(slow.display(), {}) + unanswered(slow.display(), {})).toStdString());
+}
+
 // A display that goes away during the start, at once (while the game asks it before Qt), early (while Qt
 // connects, or while Xlib does, about 20 to 30 ms in) or late (while the window is made and shown): one German
 // line, status 1, no crash.
@@ -436,6 +495,36 @@ TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
                                                   .toStdString())
             << ms;
     }
+}
+
+// The start's guard watches until the first frame is on the screen, and no longer: once the window is shown its
+// thread is gone (else the game would end a minute after its start, its window open). The display answers a
+// second late, so that the guard is seen at work first.
+TEST(Start, TheGuardEndsWithTheFirstFrame)
+{
+    const OwnX x;
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    const Proxy late(x, "delay", 1000);
+    const std::unique_ptr<QProcess> game = launchGame(onX(late.display()));
+    ASSERT_TRUE(game->waitForStarted());
+    const auto guarded = [&] {
+        for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game->processId()),
+                               QDir::Dirs | QDir::NoDotAndDotDot);
+             task.hasNext();)
+            if (readFile(task.next() + QStringLiteral("/comm")) == "startguard\n")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(guarded, 1)) << "no guard while the game starts";
+    EXPECT_TRUE(waitUntil([&] { return x.gameWindowShown() || game->state() == QProcess::NotRunning; }, 20));
+    EXPECT_TRUE(waitUntil([&] { return !guarded(); }, 5));
+    EXPECT_EQ(game->state(), QProcess::Running);
+    game->terminate();
+    const Start start = finishGame(*game);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.errors.toStdString(), "");
 }
 
 // Without XDG_RUNTIME_DIR (su, some remote sessions) Qt warns in English when it starts: nothing reaches the

@@ -4,16 +4,21 @@
 #include "Fixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/DisplayLoss.h"
 #include "toolkit/WidgetAccess.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +104,79 @@ TEST(Application, GivesBackTheSignalsWhenDestroyed)
             EXPECT_NE(handler(signal), before) << signal;
         }
         EXPECT_EQ(handler(signal), before) << signal;
+    }
+}
+
+// A crash while the program starts is the display's doing when the display is gone: it then ends with the line
+// of a lost display and status 1; on a display that still answers it goes on as the crash it is. In a child on
+// an Xvfb of the test's own, which the child ends (SIGTERM, as at a logout) and waits for its connection to hang
+// up before it crashes, or not.
+TEST(Application, ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGone)
+{
+    if (const QStringList role = qEnvironmentVariable("SPIEL_CRASH_CHILD").split(QLatin1Char(':')); role.size() == 3) {
+        qputenv("DISPLAY", ":" + role[1].toLatin1());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        App a;
+        if (role[0] == QLatin1String("gone")) {
+            ::kill(static_cast<pid_t>(role[2].toLongLong()), SIGTERM);
+            for (int i = 0; i < 500 && !tk::displayHungUp(); ++i)
+                ::usleep(10000);
+        }
+        std::raise(SIGSEGV);
+        ADD_FAILURE() << "the crash did not end the program";
+        return;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb";
+    for (const char* how : {"live", "gone"}) {
+        SCOPED_TRACE(how);
+        QProcess server;
+        server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && server.waitForReadyRead(10000))
+            number += server.readAllStandardOutput();
+        number = number.trimmed();
+        ASSERT_FALSE(number.isEmpty()) << "Xvfb did not start";
+        // This test alone again, in a child (the project's runThisTestInChild needs an application object).
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SPIEL_CRASH_CHILD"),
+                           QStringLiteral("%1:%2:%3")
+                               .arg(QString::fromLatin1(how), QString::fromLatin1(number))
+                               .arg(server.processId()));
+        // Under the sanitizers the strict string check is off, as for the game on X elsewhere: libxkbcommon-x11,
+        // which Qt's X11 platform uses, reads a name without a final zero byte.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":strict_string_checks=0"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+            {QStringLiteral(
+                "--gtest_filter=Application.ACrashWhileStartingIsTheLostDisplaysLineOnlyWhenTheDisplayIsGone")});
+        ASSERT_TRUE(child.waitForFinished(30000)) << "the child did not end";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        server.terminate();
+        server.waitForFinished();
+        const QString lost = QStringLiteral("test_application: Die grafische Sitzung (DISPLAY=\":%1\") ist nicht mehr "
+                                            "erreichbar: das Spiel endet.\n")
+                                 .arg(QString::fromLatin1(number));
+        if (QLatin1String(how) == QLatin1String("live")) {
+#if defined(__SANITIZE_ADDRESS__)
+            // The sanitizer's handler, the one before, reports the crash.
+            EXPECT_TRUE(output.contains(QStringLiteral("AddressSanitizer: SEGV"))) << output.toStdString();
+#else
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
+            EXPECT_EQ(child.exitCode(), SIGSEGV) << output.toStdString();
+#endif
+            EXPECT_FALSE(output.contains(QStringLiteral("nicht mehr erreichbar"))) << output.toStdString();
+        } else {
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+            EXPECT_EQ(child.exitCode(), 1);
+            EXPECT_TRUE(output.endsWith(lost)) << output.toStdString();
+        }
     }
 }
 
