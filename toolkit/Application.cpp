@@ -26,13 +26,16 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
@@ -104,16 +107,37 @@ void tell(const QString& line)
         ::write(STDERR_FILENO, bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-Patience displayPatience()
+// The probe bounded until the start's own guard covers it: after kDisplayNotice one line says that the game
+// waits (once, whichever display is asked), after kDisplayPatience the line of an unanswered display ends it.
+template <class Ask>
+DisplayAnswer watched(const Ask& ask)
 {
-    static bool told = false; // the notice once, whichever display is asked
-    return {kDisplayPatience, kDisplayNotice, [] {
-                if (!std::exchange(told, true))
-                    tell(QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet "
-                                        "noch nicht: das Spiel wartet bis zu %3 Sekunden auf sie.")
-                             .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))
-                             .arg(kDisplayPatience.count()));
-            }};
+    static bool told = false;
+    std::mutex lock;
+    std::condition_variable answered;
+    bool over = false;
+    std::thread watch([&] {
+        std::unique_lock held(lock);
+        if (answered.wait_for(held, kDisplayNotice, [&] { return over; }))
+            return;
+        if (!std::exchange(told, true))
+            tell(QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet "
+                                "noch nicht: das Spiel wartet bis zu %3 Sekunden auf sie.")
+                     .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))
+                     .arg(kDisplayPatience.count()));
+        if (!answered.wait_for(held, kDisplayPatience - kDisplayNotice, [&] { return over; })) {
+            tell(noDisplayReached());
+            std::_Exit(1);
+        }
+    });
+    DisplayAnswer answer = ask();
+    {
+        const std::lock_guard<std::mutex> done(lock);
+        over = true;
+    }
+    answered.notify_one();
+    watch.join();
+    return answer;
 }
 
 // The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
@@ -217,7 +241,7 @@ bool waylandAnswers()
 {
     // A compositor handed over as a descriptor is there by construction.
     return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), displayPatience()).kind
+           || watched([] { return askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR")); }).kind
                   == DisplayAnswer::Kind::Answers;
 }
 
@@ -232,7 +256,7 @@ QString usable(const QByteArray& plugin)
 QString chooseDisplay()
 {
     const QByteArray x = qgetenv("DISPLAY");
-    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, displayPatience());
+    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : watched([&x] { return askX(x); });
     QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
     if (!use.isEmpty())
         askedDesktop = answer.desktop;
@@ -261,7 +285,7 @@ QString Application::prepareDisplay()
     if (QString missing = usable(platform); !missing.isEmpty())
         return missing;
     if (platform == "xcb") {
-        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), displayPatience());
+        const DisplayAnswer answer = watched([] { return askX(qgetenv("DISPLAY")); });
         if (answer.kind == DisplayAnswer::Kind::Refused)
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)
