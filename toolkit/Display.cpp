@@ -5,9 +5,7 @@
 #include "toolkit/Monitors.h"
 
 #include <X11/Xauth.h>
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
-#include <xcb/xcb_xrm.h>
 
 #include <array>
 #include <cerrno>
@@ -19,7 +17,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <netdb.h>
-#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/mman.h>
@@ -29,7 +26,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace tk {
 
@@ -128,65 +124,6 @@ Cookie cookieFor(const char* host, int number)
             XauDisposeAuth};
 }
 
-double scaleFrom(xcb_xrm_database_t* resources)
-{
-    char* value = nullptr;
-    if (!resources || xcb_xrm_resource_get_string(resources, "Xft.dpi", nullptr, &value) < 0 || !value)
-        return 1;
-    bool ok = false;
-    const double dpi = QByteArray(owned(value).get()).trimmed().toDouble(&ok);
-    return ok && dpi > 0 ? dpi / 96 : 1;
-}
-
-// The desktop of the default screen as the server tells it: Xft.dpi from the resources, as Qt reads them;
-// the RandR monitors (active ones, RandR 1.5) and the first desktop's work area, as Qt reads it.
-Desktop askDesktop(xcb_connection_t* c, int screenNumber)
-{
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem <= 0)
-        return {};
-    const xcb_window_t root = screens.data->root;
-    const QRect whole(0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels);
-    xcb_prefetch_extension_data(c, &xcb_randr_id);
-    constexpr std::string_view kWorkArea = "_NET_WORKAREA";
-    const xcb_intern_atom_cookie_t workAreaAtom =
-        xcb_intern_atom(c, 1, static_cast<std::uint16_t>(kWorkArea.size()), kWorkArea.data());
-    Desktop desktop;
-    const std::unique_ptr<xcb_xrm_database_t, decltype(&xcb_xrm_database_free)> resources(
-        xcb_xrm_database_from_default(c), &xcb_xrm_database_free);
-    desktop.scale = scaleFrom(resources.get());
-
-    std::optional<xcb_randr_get_monitors_cookie_t> monitorsAsked;
-    if (const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id); randr && randr->present) {
-        xcb_discard_reply(c, xcb_randr_query_version(c, 1, 5).sequence); // the server answers monitors from 1.5
-        monitorsAsked = xcb_randr_get_monitors(c, root, 1);
-    }
-    std::optional<QRect> workArea;
-    if (const auto atom = owned(xcb_intern_atom_reply(c, workAreaAtom, nullptr)); atom && atom->atom) {
-        const auto area =
-            owned(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-        if (area && area->format == 32 && xcb_get_property_value_length(area.get()) == 16) {
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(area.get()));
-            workArea = QRect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                             static_cast<int>(v[3]));
-        }
-    }
-    std::vector<Monitor> monitors;
-    if (monitorsAsked) {
-        if (const auto reply = owned(xcb_randr_get_monitors_reply(c, *monitorsAsked, nullptr))) {
-            for (auto m = xcb_randr_get_monitors_monitors_iterator(reply.get()); m.rem > 0;
-                 xcb_randr_monitor_info_next(&m))
-                monitors.push_back({QRect(m.data->x, m.data->y, m.data->width, m.data->height), m.data->primary != 0});
-        }
-    }
-    const Monitor* on = monitorToOpenOn(monitors);
-    desktop.screen = on ? on->geometry : whole;
-    desktop.available = freeArea(desktop.screen, workArea);
-    return desktop;
-}
-
 // What the probe's child hands back, in one write.
 struct Report {
     DisplayAnswer::Kind kind = DisplayAnswer::Kind::Silent;
@@ -222,7 +159,10 @@ Report probe(const char* display)
     xcb_connection_t* c = xcb_connect_to_fd(fd, cookie ? &auth : nullptr); // takes fd, closes it on failure
     if (xcb_connection_has_error(c) == 0) {
         report.kind = DisplayAnswer::Kind::Answers;
-        const Desktop desktop = askDesktop(c, screen);
+        xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < screen && roots.rem > 0; ++i)
+            xcb_screen_next(&roots);
+        const Desktop desktop = roots.rem > 0 ? askDesktop(c, roots.data->root) : Desktop{};
         report.scale = desktop.scale;
         report.screen = edges(desktop.screen);
         report.available = edges(desktop.available);
@@ -270,13 +210,6 @@ DisplayAnswer askX(const QByteArray& display)
     report.reason.back() = '\0';
     return {report.kind, QString::fromLocal8Bit(report.reason.data()).trimmed(),
             {report.scale, rect(report.screen), rect(report.available)}};
-}
-
-double scaleFromResources(const QByteArray& resources)
-{
-    const std::unique_ptr<xcb_xrm_database_t, decltype(&xcb_xrm_database_free)> database(
-        xcb_xrm_database_from_string(resources.constData()), &xcb_xrm_database_free);
-    return scaleFrom(database.get());
 }
 
 ListeningAddress prepareListening(const QByteArray& display)

@@ -4,21 +4,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/Monitors.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <array>
 
 namespace tk {
-
-// What an X server tells of its desktop, in device pixels: the scale it asks for (Xft.dpi / 96, 1 without
-// Xft.dpi), the monitor the windows open on (monitorToOpenOn: RandR's primary, else its first; the whole screen
-// without RandR's monitors) and the part of that monitor free of panels (freeArea, with _NET_WORKAREA).
-struct Desktop {
-    double scale = 1;
-    QRect screen;
-    QRect available;
-};
 
 struct DisplayAnswer {
     enum class Kind {
@@ -38,10 +31,6 @@ struct DisplayAnswer {
 // libxcb's, in a child process of its own: libxcb writes a refusing server's reason to the standard error
 // itself, and there it is the child's, which hands it back to be told in the game's own line.
 DisplayAnswer askX(const QByteArray& display);
-
-// The desktop's scale told by an X server's resources (RESOURCE_MANAGER's text, as libxcb-xrm reads it):
-// Xft.dpi / 96, or 1 without it.
-double scaleFromResources(const QByteArray& resources);
 
 // Connects to the Wayland compositor `name` (WAYLAND_DISPLAY's syntax: a socket name in `runtimeDir`, or an
 // absolute path; empty means "wayland-0"), asks for a round trip and waits for it as long as it takes.
