@@ -13,9 +13,10 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-de
 	libxcb1-dev libxcb-randr0-dev libxcb-xrm-dev libx11-dev fonts-liberation qt6-wayland
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
 # real-window tests, openbox and fluxbox as their window managers, the X utilities they read the windows
-# with and xrandr, which gives Xvfb monitors, and the install tests' validators, .deb tools and lintian.
+# with, xrandr, which gives Xvfb monitors, wmctrl, which maximizes a window as a desktop does, and the install
+# tests' validators, .deb tools and lintian.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox x11-utils \
-	x11-xserver-utils \
+	x11-xserver-utils wmctrl \
 	desktop-file-utils appstream dpkg-dev file lintian
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.
