@@ -208,7 +208,8 @@ DisplayAnswer askX(const QByteArray& display)
     if (got != static_cast<ssize_t>(sizeof report))
         return {};
     report.reason.back() = '\0';
-    return {report.kind, QString::fromLocal8Bit(report.reason.data()).trimmed(),
+    return {report.kind,
+            QString::fromLocal8Bit(report.reason.data()).trimmed(),
             {report.scale, rect(report.screen), rect(report.available)}};
 }
 

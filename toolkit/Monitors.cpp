@@ -78,12 +78,12 @@ Desktop askDesktop(xcb_connection_t* c, std::uint32_t root)
     }
     std::optional<QRect> workArea;
     if (const auto atom = owned(xcb_intern_atom_reply(c, workAreaAtom, nullptr)); atom && atom->atom) {
-        const auto area =
-            owned(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        const auto area = owned(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (area && area->format == 32 && xcb_get_property_value_length(area.get()) == 16) {
             const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(area.get()));
-            workArea = QRect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                             static_cast<int>(v[3]));
+            workArea =
+                QRect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
         }
     }
     std::vector<Monitor> monitors;

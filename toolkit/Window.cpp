@@ -324,7 +324,8 @@ void Window::beforeShow()
     mainWindowBack(this);
     if (widget_->isVisible())
         return;
-    if (!qEnvironmentVariableIsSet("NOFILL") && !backgroundGiven_ && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (!qEnvironmentVariableIsSet("NOFILL") && !backgroundGiven_
+        && QGuiApplication::platformName() == QLatin1String("xcb")) {
         fillUndrawnWith(widget_->winId(), widget_->palette().color(widget_->backgroundRole()));
         backgroundGiven_ = true;
     }

@@ -153,7 +153,7 @@ private:
     QSize size_;     // the client area's size, the only one the window takes
     QPoint moved_{}; // how far the last show moved the window from place_ to fit it on its screen, in device pixels
     QRect monitor_, available_; // the monitor the last show opened it on and its free part, in device pixels
-    QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
+    QMargins frameGuess_;       // the frame expected where the platform cannot tell it before the window is shown
     QEventLoop* modalLoop_ = nullptr;
     bool widgetsCreated_ = false;
     bool backgroundGiven_ = false;

@@ -149,8 +149,7 @@ void fillUndrawnWith(WId id, const QColor& colour)
     if (!c)
         return;
     const auto window = static_cast<xcb_window_t>(id);
-    const auto attributes =
-        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     if (!attributes)
         return;
     // The pixel of the colour in the window's visual: each channel scaled into its mask.

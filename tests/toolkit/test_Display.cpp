@@ -10,14 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <cstddef>
-#include <memory>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -65,8 +65,8 @@ public:
         answer_ = std::thread([this] {
             const int client = ::accept(fd_, nullptr, nullptr);
             std::array<char, 12> head{};
-            if (!reply_.isEmpty() && ::recv(client, head.data(), head.size(), MSG_WAITALL) == 12)
-                [[maybe_unused]] const ssize_t sent = ::send(client, reply_.constData(), reply_.size(), MSG_NOSIGNAL);
+            if (!reply_.isEmpty() && ::recv(client, head.data(), head.size(), MSG_WAITALL) == 12) [[maybe_unused]]
+                const ssize_t sent = ::send(client, reply_.constData(), reply_.size(), MSG_NOSIGNAL);
             ::close(client);
         });
     }
