@@ -6,7 +6,7 @@
 # 1920 x 1080. Each time the window opens at the scale the desktop and the monitor it opens on allow, as large
 # as the picture drawn at that scale (the field's last column and row are the field's, the next ones the
 # window's background), wholly on that monitor, and under openbox at its final place at once, never moved
-# afterwards. On the small screens the game-over picture then lies whole in the window (its last column is the
+# afterwards, its size hints allowing that size alone. On the small screens the game-over picture then lies whole in the window (its last column is the
 # picture's, the next the window's background); under fluxbox, maximize and fullscreen leave the game's picture
 # as it was, the window's background beside it where fluxbox makes the window larger, and the size as designed
 # once undone. On an Xvfb of its own; exits 77 (skipped) where Xvfb, openbox, fluxbox, xprop, xwininfo, xrandr
@@ -127,6 +127,14 @@ for case in "${cases[@]}"; do
     size=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' ' ')
     [ "$size" = "$(device 803 "$scale") $(device 528 "$scale") " ] ||
         fail "$what: the client area is $size, not 803 x 528 at $scale"
+    # The size hints allow that size alone: minimum and maximum, and a base size (where Qt gives a resize
+    # increment) that is that size too.
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+    for hint in minimum maximum base; do
+        told=$(sed -n "s/^.*specified $hint size: \([0-9-]*\) by \([0-9-]*\)$/\1 \2 /p" <<<"$hints")
+        [ -z "$told" ] && [ "$hint" = base ] && ! grep -q 'resize increment' <<<"$hints" && continue
+        [ "$told" = "$size" ] || fail "$what: the $hint size told the window manager is ${told:-none}, not $size"
+    done
     # The field (640 x 480) drawn at the window's scale: its last column and row against the background beside
     # and below it.
     mapfile -t colours < <(colours_at "$id" "$scale" 639 470 300 479 642 470 300 482 790 520) ||
