@@ -92,6 +92,12 @@ protected:
         // would have cost gigabytes of pictures), is given back at once, before anything is painted at it.
         if (event->type() == QEvent::Resize && size() != window_.size_) {
             resize(window_.size_);
+            // Where the window manager keeps the native window larger all the same, the X server fills the
+            // part beyond the game's with the window's colour, never with what the screen held there before.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                fillUndrawnWith(
+                    winId(), palette().color(backgroundRole()),
+                    QSize(deviceLength(width(), devicePixelRatio()), deviceLength(height(), devicePixelRatio())));
             return true;
         }
         if (event->type() == QEvent::Show && window_.onShown)
@@ -279,10 +285,10 @@ void Window::paint(QPaintEvent* event)
     const qreal ratio = widget_->devicePixelRatio();
     // Qt's painter draws no finer than a device pixel: below a ratio of 1 it would draw at 1 and cut off the
     // window's right and bottom, so the paint applies Qt's own ratio itself, and draws the widgets too.
-    if (ratio < 1 && !qEnvironmentVariableIsSet("SKIPS"))
+    if (ratio < 1)
         painter.scale(ratio, ratio);
     paintItems(painter, items_, event->region(), widget_->palette().brush(widget_->backgroundRole()), ratio);
-    if (ratio < 1 && !qEnvironmentVariableIsSet("SKIPW"))
+    if (ratio < 1)
         paintWidgetsScaled(painter, event->region());
 }
 
@@ -322,14 +328,8 @@ void Window::beforeShow()
 {
     createWidgets();
     mainWindowBack(this);
-    if (widget_->isVisible())
-        return;
-    if (!qEnvironmentVariableIsSet("NOFILL") && !backgroundGiven_
-        && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        fillUndrawnWith(widget_->winId(), widget_->palette().color(widget_->backgroundRole()));
-        backgroundGiven_ = true;
-    }
-    placeBeforeShow();
+    if (!widget_->isVisible())
+        placeBeforeShow();
 }
 
 QMargins Window::frameBeforeShow()

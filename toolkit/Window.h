@@ -156,7 +156,6 @@ private:
     QMargins frameGuess_;       // the frame expected where the platform cannot tell it before the window is shown
     QEventLoop* modalLoop_ = nullptr;
     bool widgetsCreated_ = false;
-    bool backgroundGiven_ = false;
     // Below a ratio of 1: the window's paint is drawing the widgets; what this turn of painting covers.
     bool drawingWidgets_ = false;
     QRegion paintedThisTurn_;

@@ -143,7 +143,7 @@ std::optional<Desktop> desktopFromX11(WId id)
     return askDesktop(c, root);
 }
 
-void fillUndrawnWith(WId id, const QColor& colour)
+void fillUndrawnWith(WId id, const QColor& colour, QSize drawn)
 {
     xcb_connection_t* c = qtsConnection();
     if (!c)
@@ -171,6 +171,9 @@ void fillUndrawnWith(WId id, const QColor& colour)
     const uint32_t pixel = channel(colour.red(), visual->red_mask) | channel(colour.green(), visual->green_mask)
                            | channel(colour.blue(), visual->blue_mask);
     xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+    // A width or height of 0 clears to the window's edge.
+    xcb_clear_area(c, 0, window, static_cast<int16_t>(drawn.width()), 0, 0, 0);
+    xcb_clear_area(c, 0, window, 0, static_cast<int16_t>(drawn.height()), static_cast<uint16_t>(drawn.width()), 0);
     xcb_flush(c);
 }
 

@@ -23,9 +23,10 @@ std::optional<QMargins> frameFromX11WindowManager(WId id);
 // on X11.
 std::optional<Desktop> desktopFromX11(WId id);
 
-// Has the X server fill every part of the native window that the game does not draw with `colour`, as the
-// window's background: where a window manager makes the window larger than its fixed size (fluxbox's maximize
-// and fullscreen do), the part beyond shows that colour instead of what the screen held before.
-void fillUndrawnWith(WId id, const QColor& colour);
+// Has the X server fill every part of the native window beyond `drawn` (the part the game draws, from its
+// top-left corner, in device pixels) with `colour`, now and at every exposure: where a window manager keeps the
+// window larger than its fixed size (fluxbox's maximize), the part beyond shows that colour instead of what the
+// screen held before. The native window's background stays Qt's (none) until then, so the first frame is Qt's.
+void fillUndrawnWith(WId id, const QColor& colour, QSize drawn);
 
 } // namespace tk
