@@ -388,7 +388,7 @@ void Window::placeBeforeShow()
         return from + scaledStart(at - from, lowest - from, highest - from, scale);
     };
     if (available_.isEmpty()) {
-        setGeometryBeforeShow(
+        widget_->setGeometry(
             QRect(QPoint(start(inner.x(), inner.x(), inner.x(), 0), start(inner.y(), inner.y(), inner.y(), 0)), size_));
         return;
     }
@@ -396,18 +396,9 @@ void Window::placeBeforeShow()
         std::max(available_.left() + frame.left(), available_.right() + 1 - frame.right() - client.width());
     const int lastY =
         std::max(available_.top() + frame.top(), available_.bottom() + 1 - frame.bottom() - client.height());
-    setGeometryBeforeShow(QRect(QPoint(start(inner.x(), available_.left() + frame.left(), lastX, origin.x()),
-                                       start(inner.y(), available_.top() + frame.top(), lastY, origin.y())),
-                                size_));
-}
-
-void Window::setGeometryBeforeShow(const QRect& geometry)
-{
-    // The native window is given it too: Qt hands a hidden window's geometry to it at the show only now and then
-    // (the highscore window at 75 % opened at 0,0 otherwise).
-    widget_->setGeometry(geometry);
-    if (QWindow* handle = widget_->windowHandle())
-        handle->setGeometry(geometry);
+    widget_->setGeometry(QRect(QPoint(start(inner.x(), available_.left() + frame.left(), lastX, origin.x()),
+                                      start(inner.y(), available_.top() + frame.top(), lastY, origin.y())),
+                               size_));
 }
 
 void Window::runModal()

@@ -139,7 +139,6 @@ private:
     // The frame the window will get, in device pixels.
     QMargins frameBeforeShow();
     void placeBeforeShow();
-    void setGeometryBeforeShow(const QRect& geometry);
     void focusFirstControl();
     double framePeriodMs() const;
 
