@@ -109,10 +109,11 @@ void tell(const QString& line)
 
 // The probe bounded until the start's own guard covers it: after kDisplayNotice one line says that the game
 // waits (once, whichever display is asked), after kDisplayPatience the line of an unanswered display ends it.
+bool toldWaiting = false;
+
 template <class Ask>
 DisplayAnswer watched(const Ask& ask)
 {
-    static bool told = false;
     std::mutex lock;
     std::condition_variable answered;
     bool over = false;
@@ -120,7 +121,7 @@ DisplayAnswer watched(const Ask& ask)
         std::unique_lock held(lock);
         if (answered.wait_for(held, kDisplayNotice, [&] { return over; }))
             return;
-        if (!std::exchange(told, true))
+        if (!std::exchange(toldWaiting, true))
             tell(QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\", WAYLAND_DISPLAY=\"%2\") antwortet "
                                 "noch nicht: das Spiel wartet bis zu %3 Sekunden auf sie.")
                      .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"))

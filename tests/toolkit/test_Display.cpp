@@ -148,7 +148,14 @@ TEST(Display, AnXServerTellsItsScaleTheMonitorToOpenOnAndItsFreeAreaBeforeQtOpen
     const QString randr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
     if (xvfb.isEmpty() || randr.isEmpty())
         GTEST_SKIP() << "no Xvfb or xrandr";
-    QProcess server;
+    // Ended however the test ends, a failed assertion included.
+    struct Server : QProcess {
+        ~Server() override
+        {
+            terminate();
+            waitForFinished();
+        }
+    } server;
     server.start(xvfb,
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                   QStringLiteral("3200x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -168,7 +175,9 @@ TEST(Display, AnXServerTellsItsScaleTheMonitorToOpenOnAndItsFreeAreaBeforeQtOpen
     // The resources, a work area with a panel of 32 at the top, and two monitors, set on a connection kept open
     // (the server forgets them when its last client goes): 1280 x 720 on the left and 1920 x 1080 beside it,
     // besides the monitor of the screen's one output, which RandR names first.
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> kept(xcb_connect(display.constData(), nullptr),
+                                                                            &xcb_disconnect);
+    xcb_connection_t* c = kept.get();
     ASSERT_EQ(xcb_connection_has_error(c), 0);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const char resources[] = "Xcursor.size:\t24\nXft.dpi:\t192\n";
@@ -214,9 +223,6 @@ TEST(Display, AnXServerTellsItsScaleTheMonitorToOpenOnAndItsFreeAreaBeforeQtOpen
     }
     // A screen the server does not have tells nothing of a desktop.
     EXPECT_TRUE(tk::askX(display + ".1").desktop.screen.isEmpty());
-    xcb_disconnect(c);
-    server.terminate();
-    server.waitForFinished();
 }
 
 } // namespace
