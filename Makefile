@@ -5,17 +5,20 @@
 # Each target installs only what it needs: building and playing first, the tools of the others on top.
 # libxkbcommon-dev: Qt's build files look for it and would report it missing; fontconfig: the toolkit
 # gives it the game's one face (toolkit/Font.cpp); libxau: the display is asked with the session's cookie
-# before Qt starts (toolkit/Display.cpp); libxcb: the toolkit asks the X11 window manager for a window's frame
-# before showing it (toolkit/Window.cpp) and a display whether it still answers (toolkit/DisplayLoss.cpp);
-# libx11: a connection that Xlib finds broken is told in one line of ours (toolkit/DisplayLoss.cpp);
-# qt6-wayland: native Wayland where no X display answers; libacl1-dev: the launcher's folder check reads the
-# folders' ACLs (desktop/access/).
+# before Qt starts (toolkit/Display.cpp); libxcb with xcb-randr and xcb-xrm: the X display, its monitors and
+# Xft.dpi asked before Qt starts (toolkit/Display.cpp), the X11 window manager asked for a window's frame
+# before it is shown (toolkit/X11WindowManager.cpp) and a display whether it still answers
+# (toolkit/DisplayLoss.cpp); libx11: a connection that Xlib finds broken is told in one line of ours
+# (toolkit/DisplayLoss.cpp); qt6-wayland: native Wayland where no X display answers; libacl1-dev: the
+# launcher's folder check reads the folders' ACLs (desktop/access/).
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
-	libxcb1-dev libx11-dev fonts-liberation qt6-wayland libacl1-dev
+	libxcb1-dev libxcb-randr0-dev libxcb-xrm-dev libx11-dev fonts-liberation qt6-wayland libacl1-dev
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
-# real-window tests, openbox and fluxbox as their window managers and the X utilities they read the windows
-# with, and the install tests' validators, .deb tools and lintian, and setfacl (acl) for their ACL entries.
+# real-window tests, openbox and fluxbox as their window managers, the X utilities they read the windows
+# with, xrandr, which gives Xvfb monitors, wmctrl, which maximizes a window as a desktop does, and the install
+# tests' validators, .deb tools and lintian, and setfacl (acl) for their ACL entries.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox x11-utils \
+	x11-xserver-utils wmctrl \
 	desktop-file-utils appstream dpkg-dev file lintian acl
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.

@@ -75,9 +75,6 @@ QString xRefused(const QString& reason)
         .arg(qEnvironmentVariable("DISPLAY"), reason.isEmpty() ? QStringLiteral("ohne Grund") : reason);
 }
 
-// A slow display is the start's guard's business (StartGuard): the probe waits longer than the guard lets it.
-Patience untilTheGuardEnds() { return {std::chrono::hours(24)}; }
-
 // The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
 std::optional<Desktop> askedDesktop;
 
@@ -164,8 +161,7 @@ bool waylandAnswers()
 {
     // A compositor handed over as a descriptor is there by construction.
     return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR"), untilTheGuardEnds()).kind
-                  == DisplayAnswer::Kind::Answers;
+           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR")).kind == DisplayAnswer::Kind::Answers;
 }
 
 // No platform asked for: X first, XWayland included, where the windows stand where they are placed and
@@ -173,7 +169,7 @@ bool waylandAnswers()
 QString chooseDisplay()
 {
     const QByteArray x = qgetenv("DISPLAY");
-    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x, untilTheGuardEnds());
+    const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x);
     QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
     if (!use.isEmpty())
         askedDesktop = answer.desktop;
@@ -198,7 +194,7 @@ QString Application::prepareDisplay()
         return chooseDisplay();
     }
     if (platform == "xcb") {
-        const DisplayAnswer answer = askX(qgetenv("DISPLAY"), untilTheGuardEnds());
+        const DisplayAnswer answer = askX(qgetenv("DISPLAY"));
         if (answer.kind == DisplayAnswer::Kind::Refused)
             return xRefused(answer.reason);
         if (answer.kind == DisplayAnswer::Kind::Silent)

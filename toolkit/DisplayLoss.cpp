@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/DisplayLoss.h"
 
+#include "toolkit/Display.h"
 #include "toolkit/StartGuard.h"
 
 #include <X11/Xlib.h>
@@ -203,11 +204,7 @@ bool displayAnswers()
 {
     if (!server.known)
         return true; // only an X display is asked
-    const StderrAside aside;
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-    const bool answers = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return answers;
+    return askX(display).kind == DisplayAnswer::Kind::Answers;
 }
 
 void endForLostDisplay() { endWithLine(lostLine); }

@@ -154,6 +154,16 @@ StderrAside::StderrAside()
     sink_ = pipe[0];
 }
 
+QByteArray StderrAside::take()
+{
+    QByteArray written;
+    std::array<char, 512> chunk{};
+    ssize_t n = 0;
+    while (sink_ >= 0 && (n = ::read(sink_, chunk.data(), chunk.size())) > 0)
+        written.append(chunk.data(), n);
+    return written;
+}
+
 StderrAside::~StderrAside()
 {
     if (saved_ < 0)

@@ -39,15 +39,18 @@ QByteArray programLine(const QString& line);
 [[noreturn]] void endWithLine(const QByteArray& line);
 [[noreturn]] void endWithLine(const QString& line);
 
-// While one lives, what is written on stderr goes nowhere (libxcb writes a refusing server's reason there
-// itself), and the program's own lines still reach the player. Where the descriptors for it are missing, stderr
-// stays as it is.
+// While one lives, what is written on stderr is kept from the player (libxcb writes a refusing server's reason
+// there itself) and can be taken, and the program's own lines still reach the player. Where the descriptors for
+// it are missing, stderr stays as it is.
 class StderrAside {
 public:
     StderrAside();
     ~StderrAside();
     StderrAside(const StderrAside&) = delete;
     StderrAside& operator=(const StderrAside&) = delete;
+
+    // What has been written on stderr meanwhile (the first few kilobytes), taken.
+    QByteArray take();
 
 private:
     int saved_ = -1;

@@ -65,6 +65,20 @@ public:
         QWidget::setVisible(visible);
     }
 
+    // Below a ratio of 1 the widgets of the edit fields and buttons are drawn by the window's paint
+    // (Window::paintWidgetsScaled), never by their own: their own paint would draw at a ratio of 1 at the wrong
+    // place. A change of theirs has the window repaint their part, unless this turn of painting covers it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || window_.drawingWidgets_)
+            return false;
+        auto* child = static_cast<QWidget*>(watched);
+        const QRegion asked = static_cast<QPaintEvent*>(event)->region().translated(child->mapTo(this, QPoint()));
+        if (!window_.paintedThisTurn_.contains(asked.boundingRect()))
+            update(asked);
+        return true;
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override { window_.paint(event); }
     void keyPressEvent(QKeyEvent* event) override { window_.keyPress(event); }
@@ -79,6 +93,12 @@ protected:
         // would have cost gigabytes of pictures), is given back at once, before anything is painted at it.
         if (event->type() == QEvent::Resize && size() != window_.size_) {
             resize(window_.size_);
+            // Where the window manager keeps the native window larger all the same, the X server fills the
+            // part beyond the game's with the window's colour, never with what the screen held there before.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                fillUndrawnWith(
+                    winId(), palette().color(backgroundRole()),
+                    QSize(deviceLength(width(), devicePixelRatio()), deviceLength(height(), devicePixelRatio())));
             return true;
         }
         if (event->type() == QEvent::Show && window_.onShown)
@@ -214,15 +234,19 @@ void Window::build(std::span<const ControlSpec> controls)
         case Kind::Edit:
             edits_.push_back(std::make_unique<EditField>(*this, geometry, c.font, c.visible));
             entry.control = edits_.back().get();
-            if (widgetsCreated_)
+            if (widgetsCreated_) {
                 edits_.back()->createWidget();
+                drawWidgetsBelowOne();
+            }
             break;
         case Kind::Button:
             buttons_.push_back(
                 std::make_unique<Button>(*this, geometry, QString::fromUtf8(c.content), c.font, c.visible));
             entry.control = buttons_.back().get();
-            if (widgetsCreated_)
+            if (widgetsCreated_) {
                 buttons_.back()->createWidget();
+                drawWidgetsBelowOne();
+            }
             break;
         }
         controls_.push_back(std::move(entry));
@@ -240,13 +264,47 @@ void Window::createWidgets()
         else if (auto* const* button = std::get_if<Button*>(&entry.control))
             (*button)->createWidget();
     }
+    drawWidgetsBelowOne();
+}
+
+void Window::drawWidgetsBelowOne()
+{
+    // Below a ratio of 1 the window's paint draws the widgets, with no background of their own (Widget::eventFilter).
+    if (widget_->devicePixelRatio() >= 1)
+        return;
+    for (QWidget* control : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow())
+            continue;
+        control->setAttribute(Qt::WA_NoSystemBackground);
+        control->installEventFilter(widget_);
+    }
 }
 
 void Window::paint(QPaintEvent* event)
 {
     QPainter painter(widget_);
-    paintItems(painter, items_, event->region(), widget_->palette().brush(widget_->backgroundRole()),
-               widget_->devicePixelRatio());
+    const qreal ratio = widget_->devicePixelRatio();
+    // Qt's painter draws no finer than a device pixel: below a ratio of 1 it would draw at 1 and cut off the
+    // window's right and bottom, so the paint applies Qt's own ratio itself, and draws the widgets too.
+    if (ratio < 1)
+        painter.scale(ratio, ratio);
+    paintItems(painter, items_, event->region(), widget_->palette().brush(widget_->backgroundRole()), ratio);
+    if (ratio < 1)
+        paintWidgetsScaled(painter, event->region());
+}
+
+void Window::paintWidgetsScaled(QPainter& painter, const QRegion& region)
+{
+    // What this turn of painting covers: the widgets' own paints that follow within it ask for nothing more.
+    if (paintedThisTurn_.isEmpty())
+        QTimer::singleShot(0, widget_, [this] { paintedThisTurn_ = QRegion(); });
+    paintedThisTurn_ += region;
+    painter.setClipRegion(region);
+    drawingWidgets_ = true;
+    for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->isVisible() && region.intersects(child->geometry()))
+            child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+    drawingWidgets_ = false;
 }
 
 void Window::keyDown(int key, ShiftState shift)
@@ -275,17 +333,14 @@ void Window::beforeShow()
         placeBeforeShow();
 }
 
-const QScreen* Window::screenToOpenOn() const
-{
-    if (const QScreen* at = QGuiApplication::screenAt(place_))
-        return at;
-    return widget_->screen();
-}
-
 QMargins Window::frameBeforeShow()
 {
     widget_->winId(); // the native window, not yet shown
     QWindow* handle = widget_->windowHandle();
+    // Where Qt scales, it tells the window manager a resize increment of the scale rounded (2 at 175 %) from a
+    // base size (-2 there): with the base at the size itself, the one size a window manager can reach is that.
+    if (handle)
+        handle->setBaseSize(size_);
     const double scale = handle ? handle->devicePixelRatio() : 1.0;
     const auto scaled = [scale](const QMargins& m) {
         return QMargins(deviceLength(m.left(), scale), deviceLength(m.top(), scale), deviceLength(m.right(), scale),
@@ -307,29 +362,43 @@ void Window::placeBeforeShow()
     const QMargins frame = frameBeforeShow();
     const QWindow* handle = widget_->windowHandle();
     const double scale = handle ? handle->devicePixelRatio() : 1.0;
-    const QScreen* target = screenToOpenOn();
-    QRect available = target ? inDevicePixels(target->availableGeometry(), scale) : QRect();
-    if (const std::optional<QRect> x11 = availableFromX11(widget_->winId()); x11 && !available.isEmpty())
-        available &= *x11;
+    // The monitor: an owned window's owner's, else the one the desktop's windows open on, as the X server
+    // tells it (the one the scale was chosen for) or Qt's primary screen.
+    const bool withOwner = owner_ && owner_->isVisible();
+    if (withOwner) {
+        monitor_ = owner_->monitor_;
+        available_ = owner_->available_;
+    } else if (const std::optional<Desktop> x11 = desktopFromX11(widget_->winId())) {
+        monitor_ = x11->screen;
+        available_ = x11->available;
+    } else if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        monitor_ = inDevicePixels(primary->geometry(), scale);
+        available_ = inDevicePixels(primary->availableGeometry(), scale);
+    }
     const QSize client(deviceLength(size_.width(), scale), deviceLength(size_.height(), scale));
-    const QPoint wanted(deviceLength(place_.x(), scale), deviceLength(place_.y(), scale));
-    const QPoint ownerMoved = owner_ && owner_->isVisible() ? owner_->moved_ : QPoint();
-    const QPoint outer = placeOwned(wanted, client.grownBy(frame), ownerMoved, available);
+    // The fixed place is measured from the monitor's top-left corner.
+    const QPoint origin = monitor_.topLeft();
+    const QPoint wanted = origin + QPoint(deviceLength(place_.x(), scale), deviceLength(place_.y(), scale));
+    const QPoint outer = placeOwned(wanted, client.grownBy(frame), withOwner ? owner_->moved_ : QPoint(), available_);
     moved_ = outer - wanted;
     // The client area's place: the frame goes around it, so that the outer corner lands where it is wanted and
-    // the far edges stay within the area.
+    // the far edges stay within the area. Qt puts coordinate c of a window on a monitor at device pixel
+    // origin + round((c - origin) * scale).
     const QPoint inner = outer + QPoint(frame.left(), frame.top());
-    if (available.isEmpty()) {
-        widget_->setGeometry(QRect(QPoint(scaledStart(inner.x(), inner.x(), inner.x(), scale),
-                                          scaledStart(inner.y(), inner.y(), inner.y(), scale)),
-                                   size_));
+    const auto start = [scale](int at, int lowest, int highest, int from) {
+        return from + scaledStart(at - from, lowest - from, highest - from, scale);
+    };
+    if (available_.isEmpty()) {
+        widget_->setGeometry(
+            QRect(QPoint(start(inner.x(), inner.x(), inner.x(), 0), start(inner.y(), inner.y(), inner.y(), 0)), size_));
         return;
     }
-    const int lastX = std::max(available.left() + frame.left(), available.right() + 1 - frame.right() - client.width());
+    const int lastX =
+        std::max(available_.left() + frame.left(), available_.right() + 1 - frame.right() - client.width());
     const int lastY =
-        std::max(available.top() + frame.top(), available.bottom() + 1 - frame.bottom() - client.height());
-    widget_->setGeometry(QRect(QPoint(scaledStart(inner.x(), available.left() + frame.left(), lastX, scale),
-                                      scaledStart(inner.y(), available.top() + frame.top(), lastY, scale)),
+        std::max(available_.top() + frame.top(), available_.bottom() + 1 - frame.bottom() - client.height());
+    widget_->setGeometry(QRect(QPoint(start(inner.x(), available_.left() + frame.left(), lastX, origin.x()),
+                                      start(inner.y(), available_.top() + frame.top(), lastY, origin.y())),
                                size_));
 }
 

@@ -18,6 +18,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 #include <memory>
 #include <span>
@@ -30,6 +31,7 @@ class QCloseEvent;
 class QEventLoop;
 class QKeyEvent;
 class QPaintEvent;
+class QPainter;
 class QScreen;
 
 namespace tk {
@@ -128,12 +130,12 @@ private:
 
     // What the widget's events do.
     void paint(QPaintEvent* event);
+    void paintWidgetsScaled(QPainter& painter, const QRegion& region);
+    void drawWidgetsBelowOne(); // the edit fields' and buttons' widgets drawn by the window's paint below 1
     void keyPress(QKeyEvent* event);
     void closing(QCloseEvent* event);
     void beforeShow();
 
-    // The screen holding the fixed place, else the one Qt gives the window.
-    const QScreen* screenToOpenOn() const;
     // The frame the window will get, in device pixels.
     QMargins frameBeforeShow();
     void placeBeforeShow();
@@ -149,9 +151,13 @@ private:
     QPoint place_;   // the fixed outer top-left corner
     QSize size_;     // the client area's size, the only one the window takes
     QPoint moved_{}; // how far the last show moved the window from place_ to fit it on its screen, in device pixels
-    QMargins frameGuess_; // the frame expected where the platform cannot tell it before the window is shown
+    QRect monitor_, available_; // the monitor the last show opened it on and its free part, in device pixels
+    QMargins frameGuess_;       // the frame expected where the platform cannot tell it before the window is shown
     QEventLoop* modalLoop_ = nullptr;
     bool widgetsCreated_ = false;
+    // Below a ratio of 1: the window's paint is drawing the widgets; what this turn of painting covers.
+    bool drawingWidgets_ = false;
+    QRegion paintedThisTurn_;
     DirtyRects dirty_; // invalidated since the last frame
     FrameClock frames_;
 };

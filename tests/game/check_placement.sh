@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The game window on real desktops: under openbox at 100 % (1024 x 768, moved left and up to fit; 1280 x 720,
 # moved up), 125 % on 1920 x 1080, 150 % on 1280 x 720 (where it draws at 125 %) and 200 % on 1920 x 1080
-# (at 175 %), and under fluxbox at 150 % (Xft.dpi 144) on 1920 x 1080. Each time the window opens at the
-# scale the desktop and the screen allow, as large as the picture drawn at that scale (the field's last
-# column and row are the field's, the next ones the window's background), wholly on the screen, and under
-# openbox at its final place at once, never moved afterwards. On an Xvfb of its own; exits 77 (skipped) where
-# Xvfb, openbox, fluxbox, xprop or xwininfo is missing.
+# (at 175 %); at 100 % on 800 x 600 and 640 x 480, too small for it (at 75 %); at 200 % with two RandR monitors,
+# 1280 x 720 beside 1920 x 1080, each the primary in turn; and under fluxbox at 150 % (Xft.dpi 144) on
+# 1920 x 1080. Each time the window opens at the scale the desktop and the monitor it opens on allow, as large
+# as the picture drawn at that scale (the field's last column and row are the field's, the next ones the
+# window's background), wholly on that monitor, and under openbox at its final place at once, never moved
+# afterwards, its size hints allowing that size alone. On the small screens the game-over picture then lies whole in the window (its last column is the
+# picture's, the next the window's background); under fluxbox, maximize and fullscreen leave the game's picture
+# as it was, the window's background beside it where fluxbox makes the window larger, and the size as designed
+# once undone. On an Xvfb of its own; exits 77 (skipped) where Xvfb, openbox, fluxbox, xprop, xwininfo, xrandr
+# or wmctrl is missing.
 # check_placement.sh <the game> <spiel_pixels> <the build's picture files>
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
@@ -13,7 +18,7 @@ set -euo pipefail
 game_binary=$1
 pixels=$2
 pictures=$3
-for tool in Xvfb openbox fluxbox xprop xwininfo; do
+for tool in Xvfb openbox fluxbox xprop xwininfo xrandr wmctrl; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 # shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
@@ -37,23 +42,60 @@ outer() {
 device() { awk -v l="$1" -v s="$2" 'BEGIN { printf "%d", int(l * s + 0.5) }'; }
 middle() { awk -v l="$1" -v s="$2" 'BEGIN { printf "%d", int((l + 0.5) * s) }'; }
 
-# screen, Xft.dpi (0: none), window manager, the scale expected
+# The colours of the game window's pixels at points given in its own pixels at the scale: "x y x y ...".
+colours_at() {
+    local id=$1 scale=$2 points=()
+    shift 2
+    while [ $# -gt 1 ]; do
+        points+=("$(middle "$1" "$scale")" "$(middle "$2" "$scale")")
+        shift 2
+    done
+    "$pixels" "$id" "${points[@]}"
+}
+
+# Waits up to $2 seconds until the window named $1 is viewable; prints its id.
+viewable() {
+    local info
+    for _ in $(seq $(($2 * 20))); do
+        if info=$(xwininfo -name "$1" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; then
+            sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$info"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# screen, Xft.dpi (0: none), window manager, the scale expected, what else (-: nothing; gameover: the game-over
+# picture whole; maximize: fluxbox's maximize and fullscreen; left or right: two monitors, that one primary)
 cases=(
-    "1024x768 0 openbox 1"
-    "1280x720 0 openbox 1"
-    "1920x1080 120 openbox 1.25"
-    "1280x720 144 openbox 1.25"
-    "1920x1080 192 openbox 1.75"
-    "1920x1080 144 fluxbox 1.5"
+    "1024x768 0 openbox 1 -"
+    "1280x720 0 openbox 1 -"
+    "1920x1080 120 openbox 1.25 -"
+    "1280x720 144 openbox 1.25 -"
+    "1920x1080 192 openbox 1.75 -"
+    "800x600 0 openbox 0.75 gameover"
+    "640x480 0 openbox 0.75 gameover"
+    "3200x1080 192 openbox 1.75 right"
+    "3200x1080 192 openbox 1.25 left"
+    "1920x1080 144 fluxbox 1.5 maximize"
 )
 for case in "${cases[@]}"; do
-    read -r screen dpi manager scale <<<"$case"
+    read -r screen dpi manager scale extra <<<"$case"
     what="$screen, Xft.dpi $dpi, $manager"
+    [ "$extra" = - ] || what="$what, $extra"
     start_xvfb "$screen"
     if [ "$manager" = openbox ]; then start_openbox; else start_fluxbox; fi
     # The desktop's resources, as xrdb sets them, once the window manager holds the server (a server without
-    # clients forgets them).
+    # clients forgets them), and its monitors, as xrandr sets them.
     [ "$dpi" = 0 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
+    area="0 0 ${screen%x*} ${screen#*x}"
+    if [ "$extra" = left ] || [ "$extra" = right ]; then
+        left=links right=rechts
+        if [ "$extra" = left ]; then left="*links" area="0 0 1280 720"; else right="*rechts" area="1280 0 1920 1080"; fi
+        xrandr --setmonitor "$left" 1280/339x720/191+0+0 none && xrandr --setmonitor "$right" 1920/508x1080/286+1280+0 none ||
+            fail "$what: the monitors cannot be set"
+    fi
     rm -rf "$tmp/run"
     mkdir "$tmp/run"
     cp -r "$pictures/." "$tmp/run/"
@@ -79,22 +121,57 @@ for case in "${cases[@]}"; do
     [ "$manager" = fluxbox ] || { [ "$first" = "$second" ] && [ "$second" = "$third" ]; } ||
         fail "$what: the game window moved after it was shown"
     read -r x y w h <<<"$third"
-    sw=${screen%x*}
-    sh=${screen#*x}
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
-        fail "$what: the game window reaches past the screen"
+    read -r ax ay aw ah <<<"$area"
+    [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ] ||
+        fail "$what: the game window reaches past its monitor ($area)"
     size=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' ' ')
     [ "$size" = "$(device 803 "$scale") $(device 528 "$scale") " ] ||
         fail "$what: the client area is $size, not 803 x 528 at $scale"
+    # The size hints allow that size alone: minimum and maximum, and a base size (where Qt gives a resize
+    # increment) that is that size too.
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+    for hint in minimum maximum base; do
+        told=$(sed -n "s/^.*specified $hint size: \([0-9-]*\) by \([0-9-]*\)$/\1 \2 /p" <<<"$hints")
+        [ -z "$told" ] && [ "$hint" = base ] && ! grep -q 'resize increment' <<<"$hints" && continue
+        [ "$told" = "$size" ] || fail "$what: the $hint size told the window manager is ${told:-none}, not $size"
+    done
     # The field (640 x 480) drawn at the window's scale: its last column and row against the background beside
     # and below it.
-    mapfile -t colours < <("$pixels" "$id" "$(middle 639 "$scale")" "$(middle 470 "$scale")" \
-        "$(middle 300 "$scale")" "$(middle 479 "$scale")" "$(middle 642 "$scale")" "$(middle 470 "$scale")" \
-        "$(middle 300 "$scale")" "$(middle 482 "$scale")" "$(middle 790 "$scale")" "$(middle 520 "$scale")") ||
+    mapfile -t colours < <(colours_at "$id" "$scale" 639 470 300 479 642 470 300 482 790 520) ||
         fail "$what: the window's pixels cannot be read: ${colours[*]}"
     echo "$what: field's last column ${colours[0]}, last row ${colours[1]}, beside ${colours[2]}, below ${colours[3]}, background ${colours[4]}"
     [ "${colours[0]}" != "${colours[4]}" ] && [ "${colours[1]}" != "${colours[4]}" ] &&
         [ "${colours[2]}" = "${colours[4]}" ] && [ "${colours[3]}" = "${colours[4]}" ] ||
         fail "$what: the picture is not drawn at the window's scale"
+    background=${colours[4]}
+    if [ "$extra" = gameover ]; then
+        # Harry's second car runs over the car waiting at the start: the game is over within seconds. The
+        # game-over picture (801 x 537 from 0, -9) reaches to the window's last row and its column 800.
+        viewable Highscores 30 >/dev/null || fail "$what: the game did not end"
+        sleep 0.5
+        mapfile -t over < <(colours_at "$id" "$scale" 800 527 802 527 400 0)
+        echo "$what: game over: its last column ${over[0]}, beside it ${over[1]}, its top ${over[2]}"
+        [ "${over[0]}" != "$background" ] && [ "${over[2]}" != "$background" ] && [ "${over[1]}" = "$background" ] ||
+            fail "$what: the game-over picture does not lie whole in the window"
+    fi
+    if [ "$extra" = maximize ]; then
+        before=$(colours_at "$id" "$scale" 639 470 300 479 0 0 | tr '\n' ' ')
+        for state in maximized_vert,maximized_horz fullscreen; do
+            wmctrl -i -r "$id" -b "add,$state"
+            sleep 1
+            read -r cw ch <<<"$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' ' ')"
+            now=$(colours_at "$id" "$scale" 639 470 300 479 0 0 | tr '\n' ' ')
+            beyond=none
+            [ "$cw" -le "$(device 803 "$scale")" ] || beyond=$("$pixels" "$id" $((cw - 1)) 10)
+            echo "$what: $state: client $cw x $ch, the game's pixels $now (before: $before), beyond them $beyond"
+            [ "$now" = "$before" ] || fail "$what: $state changed the game's picture"
+            [ "$beyond" = none ] || [ "$beyond" = "$background" ] || fail "$what: $state shows $beyond beyond the game"
+            wmctrl -i -r "$id" -b "remove,$state"
+            sleep 1
+            size=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' ' ')
+            [ "$size" = "$(device 803 "$scale") $(device 528 "$scale") " ] ||
+                fail "$what: after $state the client area is $size"
+        done
+    fi
     stop_x
 done

@@ -10,12 +10,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -42,105 +45,184 @@ TEST(Display, TheDesktopsScaleIsXftDpiOver96)
         EXPECT_DOUBLE_EQ(tk::scaleFromResources(c.resources), c.scale) << c.resources;
 }
 
-// An X server of the test's own on a Unix socket that answers the connection set-up with one reply, written
-// byte by byte from the protocol: status 0 (failed) with its reason after the eight-byte head, or 2
-// (authenticate) with its reason in the additional data. Either turns the game away with the server's words;
-// neither is an answer to open a window on.
-TEST(Display, AnXServersRefusalAndItsDemandToAuthenticateAreBothRefusals)
+// An X server of the test's own under a free display number's abstract socket name (no file is left behind),
+// answering the connection set-up once with the bytes given, written byte by byte from the protocol, then
+// closing; or closing at once without a word where they are empty.
+class OneAnswer {
+public:
+    explicit OneAnswer(QByteArray reply) : reply_(std::move(reply))
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (number_ = 3000 + static_cast<int>(::getpid() % 3000); number_ < 6000; ++number_) {
+            const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number_);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, name.constData(), static_cast<std::size_t>(name.size()));
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd_, 1) == 0)
+                break;
+        }
+        answer_ = std::thread([this] {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            std::array<char, 12> head{};
+            if (!reply_.isEmpty() && ::recv(client, head.data(), head.size(), MSG_WAITALL) == 12) [[maybe_unused]]
+                const ssize_t sent = ::send(client, reply_.constData(), reply_.size(), MSG_NOSIGNAL);
+            ::close(client);
+        });
+    }
+    ~OneAnswer()
+    {
+        answer_.join();
+        ::close(fd_);
+    }
+    OneAnswer(const OneAnswer&) = delete;
+    OneAnswer& operator=(const OneAnswer&) = delete;
+    QByteArray display() const { return ":" + QByteArray::number(number_); }
+
+private:
+    QByteArray reply_;
+    int fd_ = -1;
+    int number_ = 0;
+    std::thread answer_;
+};
+
+// The set-up's reply: status 0 (failed) with its reason after the eight-byte head, or 2 (authenticate) with
+// its reason in the additional data.
+QByteArray setupReply(unsigned char status, const QByteArray& reason)
+{
+    QByteArray reply(8, '\0');
+    reply[0] = static_cast<char>(status);
+    const QByteArray padded = reason + QByteArray((4 - reason.size() % 4) % 4, '\0');
+    if (status == 0)
+        reply[1] = static_cast<char>(reason.size());
+    reply[2] = 11; // protocol 11.0
+    reply[6] = static_cast<char>(padded.size() / 4);
+    return reply + padded;
+}
+
+// A refusal and a demand to authenticate both turn the game away with the server's words (which libxcb writes to
+// the standard error: the test's own stays empty); a server that takes the connection and closes it unanswered has
+// gone away. Neither is an answer to open a window on.
+TEST(Display, AnXServersRefusalOrDemandToAuthenticateIsToldInItsWordsAndOneClosingUnansweredHasGone)
 {
     struct Case {
         const char* what;
-        unsigned char status;
-        QByteArray reason;
+        QByteArray reply;
+        tk::DisplayAnswer::Kind kind;
+        QString reason;
     };
     const Case cases[] = {
-        {"failed", 0, "No protocol specified"},
-        {"authenticate", 2, "XDM-AUTHORIZATION-1 needed"},
+        {"failed", setupReply(0, "No protocol specified"), tk::DisplayAnswer::Kind::Refused,
+         QStringLiteral("No protocol specified")},
+        {"authenticate", setupReply(2, "XDM-AUTHORIZATION-1 needed"), tk::DisplayAnswer::Kind::Refused,
+         QStringLiteral("XDM-AUTHORIZATION-1 needed")},
+        {"closed unanswered", {}, tk::DisplayAnswer::Kind::Gone, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("x")));
-        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-        ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(::listen(server, 1), 0);
-        QByteArray reply(8, '\0');
-        reply[0] = static_cast<char>(c.status);
-        const QByteArray padded = c.reason + QByteArray((4 - c.reason.size() % 4) % 4, '\0');
-        if (c.status == 0) {
-            reply[1] = static_cast<char>(c.reason.size());
-        }
-        reply[2] = 11; // protocol 11.0
-        reply[6] = static_cast<char>(padded.size() / 4);
-        reply += padded;
-        std::thread answer([&] {
-            const int client = ::accept(server, nullptr, nullptr);
-            std::array<char, 12> head{};
-            [[maybe_unused]] const ssize_t got = ::recv(client, head.data(), head.size(), MSG_WAITALL);
-            [[maybe_unused]] const ssize_t sent = ::send(client, reply.constData(), reply.size(), 0);
-            ::close(client);
-        });
-        const tk::DisplayAnswer asked = tk::askX(path + ":0", tk::Patience{std::chrono::seconds(10)});
-        answer.join();
-        ::close(server);
-        EXPECT_EQ(asked.kind, tk::DisplayAnswer::Kind::Refused);
-        EXPECT_EQ(asked.reason, QString::fromLatin1(c.reason));
+        const OneAnswer server(c.reply);
+        testing::internal::CaptureStderr();
+        const tk::DisplayAnswer asked = tk::askX(server.display());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(asked.kind, c.kind);
+        EXPECT_EQ(asked.reason, c.reason);
     }
+    // Nothing at a display's address is silence.
+    EXPECT_EQ(tk::askX(":59999").kind, tk::DisplayAnswer::Kind::Silent);
 }
 
-// An Xvfb of its own, whose root window gets the resources and the work area a desktop would set.
-TEST(Display, AnXServerTellsItsScaleScreenAndFreeAreaBeforeQtOpensIt)
+// Asks the server for an atom's number, making it.
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// An Xvfb of its own, whose root window gets the resources, the work area and the RandR monitors a desktop
+// would set: the scale, and the monitor the windows open on with its part free of panels.
+TEST(Display, AnXServerTellsItsScaleTheMonitorToOpenOnAndItsFreeAreaBeforeQtOpensIt)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "no Xvfb";
-    QProcess server;
+    const QString randr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+    if (xvfb.isEmpty() || randr.isEmpty())
+        GTEST_SKIP() << "no Xvfb or xrandr";
+    // Ended however the test ends, a failed assertion included.
+    struct Server : QProcess {
+        ~Server() override
+        {
+            terminate();
+            waitForFinished();
+        }
+    } server;
     server.start(xvfb,
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                  QStringLiteral("3200x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(10000))
         number += server.readAllStandardOutput();
     ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb did not start";
     const QByteArray display = ":" + number.trimmed();
-    const tk::Patience patience{std::chrono::seconds(10)};
 
-    // A bare server: scale 1, the whole screen free.
-    const tk::DisplayAnswer bare = tk::askX(display, patience);
+    // A bare server: scale 1, its one output's monitor, the whole screen, free.
+    const tk::DisplayAnswer bare = tk::askX(display);
     ASSERT_EQ(bare.kind, tk::DisplayAnswer::Kind::Answers);
     EXPECT_DOUBLE_EQ(bare.desktop.scale, 1);
-    EXPECT_EQ(bare.desktop.screen, QRect(0, 0, 1366, 768));
-    EXPECT_EQ(bare.desktop.available, QRect(0, 0, 1366, 768));
+    EXPECT_EQ(bare.desktop.screen, QRect(0, 0, 3200, 1080));
+    EXPECT_EQ(bare.desktop.available, QRect(0, 0, 3200, 1080));
 
-    // The resources and a work area with a panel of 32 at the top, set on a connection kept open (the server
-    // forgets them when its last client goes).
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    // The resources, a work area with a panel of 32 at the top, and two monitors, set on a connection kept open
+    // (the server forgets them when its last client goes): 1280 x 720 on the left and 1920 x 1080 beside it,
+    // besides the monitor of the screen's one output, which RandR names first.
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> kept(xcb_connect(display.constData(), nullptr),
+                                                                            &xcb_disconnect);
+    xcb_connection_t* c = kept.get();
     ASSERT_EQ(xcb_connection_has_error(c), 0);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const char resources[] = "Xcursor.size:\t24\nXft.dpi:\t120\n";
+    const char resources[] = "Xcursor.size:\t24\nXft.dpi:\t192\n";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
                         std::strlen(resources), resources);
-    const char name[] = "_NET_WORKAREA";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    ASSERT_NE(atom, nullptr);
-    const std::uint32_t area[] = {0, 32, 1366, 736, 0, 0, 10, 10}; // the first desktop's counts
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 8, area);
-    std::free(atom);
+    const std::uint32_t area[] = {0, 32, 3200, 1048, 0, 0, 10, 10}; // the first desktop's counts
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32, 8, area);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // all of it done
-    const tk::DisplayAnswer dressed = tk::askX(display + ".0", patience);
-    ASSERT_EQ(dressed.kind, tk::DisplayAnswer::Kind::Answers);
-    EXPECT_DOUBLE_EQ(dressed.desktop.scale, 1.25);
-    EXPECT_EQ(dressed.desktop.screen, QRect(0, 0, 1366, 768));
-    EXPECT_EQ(dressed.desktop.available, QRect(0, 32, 1366, 736));
+    // As a desktop's own tool sets them (libxcb's SetMonitor request was seen to be dropped now and then); the
+    // server takes a monitor's name only once.
+    const auto xrandr = [&](const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        tool.setProcessEnvironment(environment);
+        tool.start(randr, arguments);
+        return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    };
+    const auto setMonitor = [&](const char* name, const char* geometry, bool primary) {
+        xrandr({QStringLiteral("--delmonitor"), QLatin1String(name)});
+        EXPECT_TRUE(xrandr({QStringLiteral("--setmonitor"), QLatin1String(primary ? "*" : "") + QLatin1String(name),
+                            QLatin1String(geometry), QStringLiteral("none")}))
+            << name;
+    };
+    struct Case {
+        const char* what;
+        bool leftPrimary, rightPrimary;
+        QRect screen, available;
+    };
+    const Case cases[] = {
+        {"the right one primary", false, true, {1280, 0, 1920, 1080}, {1280, 32, 1920, 1048}},
+        {"the left one primary", true, false, {0, 0, 1280, 720}, {0, 32, 1280, 688}},
+    };
+    for (const Case& m : cases) {
+        SCOPED_TRACE(m.what);
+        setMonitor("links", "1280/339x720/191+0+0", m.leftPrimary);
+        setMonitor("rechts", "1920/508x1080/286+1280+0", m.rightPrimary);
+        const tk::DisplayAnswer dressed = tk::askX(display + ".0");
+        ASSERT_EQ(dressed.kind, tk::DisplayAnswer::Kind::Answers);
+        EXPECT_DOUBLE_EQ(dressed.desktop.scale, 2);
+        EXPECT_EQ(dressed.desktop.screen, m.screen);
+        EXPECT_EQ(dressed.desktop.available, m.available);
+    }
     // A screen the server does not have tells nothing of a desktop.
-    EXPECT_TRUE(tk::askX(display + ".1", patience).desktop.screen.isEmpty());
-    xcb_disconnect(c);
-    server.terminate();
-    server.waitForFinished();
+    EXPECT_TRUE(tk::askX(display + ".1").desktop.screen.isEmpty());
 }
 
 } // namespace

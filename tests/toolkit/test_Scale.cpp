@@ -1,8 +1,12 @@
 // The scale of the game's windows: the largest up to the desktop's at which the game window fits the free area,
 // and where the game window then stands.
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/Monitors.h"
 #include "toolkit/Placement.h"
 #include "toolkit/Scale.h"
+
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,65 @@ TEST(Scale, SizeAndPlaceInDevicePixels)
         const QPoint wanted(tk::deviceLength(kPlace.x(), scale), tk::deviceLength(kPlace.y(), scale));
         EXPECT_EQ(tk::placeOnScreen(wanted, outer, c.available), c.place);
     }
+}
+
+// The monitor the window opens on, its free area and the scale, over monitors, work areas and desktop scales:
+// the primary monitor (else the first), the part of it within the work area (the whole monitor where the work
+// area leaves none of it), the largest step up to the desktop's at which the window fits there, below 1 too;
+// and the window at that scale wholly on that monitor's free area.
+TEST(Scale, TheMonitorTheWindowOpensOnItsFreeAreaAndTheScaleForIt)
+{
+    const QRect small(0, 0, 1280, 720), large(1280, 0, 1920, 1080);
+    struct Case {
+        const char* what;
+        std::vector<tk::Monitor> monitors;
+        std::optional<QRect> workArea;
+        double desktop;
+        QRect available;
+        double scale;
+    };
+    const Case cases[] = {
+        {"200 %, the large monitor primary: 175 % there", {{small}, {large, true}}, {}, 2, large, 1.75},
+        {"200 %, the small one primary: 125 % there", {{small, true}, {large}}, {}, 2, small, 1.25},
+        {"no primary: the first", {{small}, {large}}, {}, 2, small, 1.25},
+        {"a panel of 40 over both: the large one within it",
+         {{small}, {large, true}},
+         QRect(0, 40, 3200, 1040),
+         2,
+         {1280, 40, 1920, 1040},
+         1.75},
+        {"a work area on the other monitor only: the whole monitor",
+         {{small}, {large, true}},
+         QRect(0, 0, 1280, 720),
+         2,
+         large,
+         1.75},
+        {"150 % on 1280 x 720 above a panel: 100 %",
+         {{small, true}},
+         QRect(0, 0, 1280, 680),
+         1.5,
+         {0, 0, 1280, 680},
+         1},
+        {"800 x 600 at 100 %: 75 %", {{{0, 0, 800, 600}}}, {}, 1, {0, 0, 800, 600}, 0.75},
+        {"640 x 480 at 100 %: 75 %", {{{0, 0, 640, 480}}}, {}, 1, {0, 0, 640, 480}, 0.75},
+        {"960 x 540 (XWayland at 200 % of 1080 rows): 75 %", {{{0, 0, 960, 540}}}, {}, 2, {0, 0, 960, 540}, 0.75},
+        {"640 x 480 above a panel of 40: 75 %", {{{0, 0, 640, 480}}}, QRect(0, 0, 640, 440), 1, {0, 0, 640, 440}, 0.75},
+        {"a monitor right of another, 125 %", {{small}, {{1280, 0, 1920, 1080}, true}}, {}, 1.25, large, 1.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tk::Monitor* on = tk::monitorToOpenOn(c.monitors);
+        ASSERT_NE(on, nullptr);
+        const QRect available = tk::freeArea(on->geometry, c.workArea);
+        EXPECT_EQ(available, c.available);
+        const double scale = tk::chooseScale(c.desktop, available.size(), kOuter);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        const QSize outer(tk::deviceLength(kOuter.width(), scale), tk::deviceLength(kOuter.height(), scale));
+        const QPoint wanted =
+            on->geometry.topLeft() + QPoint(tk::deviceLength(kPlace.x(), scale), tk::deviceLength(kPlace.y(), scale));
+        EXPECT_TRUE(available.contains(QRect(tk::placeOnScreen(wanted, outer, available), outer)));
+    }
+    EXPECT_EQ(tk::monitorToOpenOn({}), nullptr);
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include "toolkit/Window.h"
 #include <QWidget>
+#include <QWindow>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <functional>
@@ -50,6 +52,7 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    QScreen* primary() const { return QGuiApplication::primaryScreen(); }
 
 private:
     static void restore(const char* name, const QByteArray& value)
@@ -149,6 +152,38 @@ TEST(Screen, EachShowStartsAgainFromTheFixedPlace)
     window.show();
     settle();
     EXPECT_EQ(tk::qtWidget(window).frameGeometry().topLeft(), QPoint(100, 50));
+}
+
+// Below a scale of 1 (75 %, the game window on 640 x 480) window and content are drawn together, the widgets of
+// edit fields and buttons too: a picture at the window's right edge and a button lie where the scale puts them,
+// nothing cut off and nothing drawn at 100 %.
+TEST(Screen, BelowOneTheWholeWindowIsDrawnAtTheScaleItsButtonsToo)
+{
+    Screen screen(640, 480, false, "0.75");
+    tk::Window window({.place = {0, 0}, .clientSize = {400, 300}, .caption = QStringLiteral("Klein")}, nullptr);
+    const tk::ControlSpec controls[] = {
+        {.kind = tk::Kind::Sprite, .name = "rand", .left = 380, .top = 0, .width = 20, .height = 300},
+        {.kind = tk::Kind::Button, .name = "ok", .left = 100, .top = 200, .width = 80, .height = 40, .content = "OK"},
+    };
+    window.build(controls);
+    QImage blue(20, 300, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    window.find<tk::Sprite>("rand").setDrawnPicture(blue);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return tk::qtWidget(window).windowHandle()->isExposed(); }));
+    settle();
+    const QImage shown =
+        screen.primary()->grabWindow(tk::qtWidget(window).winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(300, 225));
+    const QColor background = tk::qtWidget(window).palette().color(QPalette::Button);
+    EXPECT_EQ(shown.pixelColor(292, 100), QColor(Qt::blue)) << "the picture at the right edge, at 75 %";
+    EXPECT_EQ(shown.pixelColor(280, 100), background) << "left of it";
+    // The button's face inside its place at 75 % (75..135, 150..180), nothing of it at its place at 100 %.
+    int face = 0;
+    for (int x = 80; x < 130; ++x)
+        face += shown.pixelColor(x, 165) != background;
+    EXPECT_GT(face, 0) << "the button is drawn where the scale puts it";
+    EXPECT_EQ(shown.pixelColor(170, 220), background) << "and not where it would stand at 100 %";
 }
 
 } // namespace
