@@ -10,6 +10,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/WidgetAccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

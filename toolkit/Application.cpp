@@ -13,6 +13,7 @@
 #include "toolkit/WidgetAccess.h"
 #include "toolkit/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QIcon>

@@ -4,10 +4,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QApplication>
 #include <QSize>
+#include <QString>
 #include <memory>
 
+class QApplication;
 class QSocketNotifier;
 
 namespace tk {

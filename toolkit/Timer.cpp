@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Timer.h"
 
+#include "toolkit/FrameClock.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/Window.h"
 

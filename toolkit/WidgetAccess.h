@@ -14,7 +14,11 @@ class QWidget;
 
 namespace tk {
 
-QWidget& qtWidget(const Window& window);
+struct WidgetAccess {
+    static QWidget& widgetOf(const Window& window) { return window.widget(); }
+};
+
+inline QWidget& qtWidget(const Window& window) { return WidgetAccess::widgetOf(window); }
 inline QLineEdit& qtWidget(const EditField& field) { return field.widget(); }
 inline QPushButton& qtWidget(const Button& button) { return button.widget(); }
 

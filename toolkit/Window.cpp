@@ -3,6 +3,7 @@
 #include "toolkit/Window.h"
 
 #include "toolkit/EmbeddedPicture.h"
+#include "toolkit/FrameClock.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/ItemPainting.h"
 #include "toolkit/KeyCodes.h"
@@ -128,7 +129,7 @@ Window::Window(const WindowFrame& frame, Window* owner)
       place_(frame.place),
       size_(frame.clientSize),
       frameGuess_(designedFrame(frame)),
-      frames_([this] { paintPending(); }, [this] { return framePeriodMs(); })
+      frames_(std::make_unique<FrameClock>([this] { paintPending(); }, [this] { return framePeriodMs(); }))
 {
     Widget& w = *widget_;
     w.setWindowTitle(frame.caption);
@@ -180,7 +181,7 @@ void Window::invalidate(const QRect& area)
     if (!isVisible() || area.isEmpty())
         return;
     dirty_.add(area);
-    frames_.changed();
+    frames_->changed();
 }
 
 double Window::framePeriodMs() const
@@ -192,16 +193,17 @@ double Window::framePeriodMs() const
 void Window::paintPending()
 {
     if (dirty_.empty()) {
-        frames_.idle();
+        frames_->idle();
         return;
     }
-    frames_.painted();
+    frames_->painted();
     // Painted and sent to the screen now, not on another turn of the event loop.
     widget_->repaint(dirty_.take());
 }
 
 void Window::build(std::span<const ControlSpec> controls)
 {
+    WidgetHost& host = *this; // what the edit fields and buttons ask of the window
     for (const ControlSpec& c : controls) {
         const QRect geometry(c.left, c.top, c.width, c.height);
         Entry entry{c.name, {}};
@@ -232,7 +234,7 @@ void Window::build(std::span<const ControlSpec> controls)
             break;
         }
         case Kind::Edit:
-            edits_.push_back(std::make_unique<EditField>(*this, geometry, c.font, c.visible));
+            edits_.push_back(std::make_unique<EditField>(host, geometry, c.font, c.visible));
             entry.control = edits_.back().get();
             if (widgetsCreated_) {
                 edits_.back()->createWidget();
@@ -241,7 +243,7 @@ void Window::build(std::span<const ControlSpec> controls)
             break;
         case Kind::Button:
             buttons_.push_back(
-                std::make_unique<Button>(*this, geometry, QString::fromUtf8(c.content), c.font, c.visible));
+                std::make_unique<Button>(host, geometry, QString::fromUtf8(c.content), c.font, c.visible));
             entry.control = buttons_.back().get();
             if (widgetsCreated_) {
                 buttons_.back()->createWidget();
@@ -421,7 +423,7 @@ void Window::focusFirstControl()
     }
 }
 
-QWidget& qtWidget(const Window& window) { return *window.widget_; }
+QWidget& Window::widget() const { return *widget_; }
 
 void Window::closing(QCloseEvent* event)
 {

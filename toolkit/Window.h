@@ -9,7 +9,6 @@
 #include "toolkit/Description.h"
 #include "toolkit/DirtyRects.h"
 #include "toolkit/EditField.h"
-#include "toolkit/FrameClock.h"
 #include "toolkit/Guarded.h"
 #include "toolkit/Label.h"
 #include "toolkit/Sprite.h"
@@ -36,6 +35,8 @@ class QScreen;
 
 namespace tk {
 
+class FrameClock;
+
 // The modifier keys held during a key press.
 struct ShiftState {
     bool shift = false;
@@ -53,7 +54,7 @@ struct WindowFrame {
     QSize outerSize{};
 };
 
-class Window : public Canvas, public WidgetHost {
+class Window : public Canvas, private WidgetHost {
 public:
     // owner: the window that owns this one, or nullptr. An owned window is a dialog of its owner on the
     // desktop: transient for it, above it while shown, without a taskbar entry of its own.
@@ -102,7 +103,7 @@ public:
     // Hands what is waiting for the next frame to the paint now, without waiting for the frame.
     void paintPending();
     // When its frames are painted; the window's timer tells it of its ticks.
-    FrameClock& frameClock() { return frames_; }
+    FrameClock& frameClock() { return *frames_; }
 
     // Sends a key-down event to the handler exactly as a key press would.
     void keyDown(int key, ShiftState shift = {});
@@ -110,18 +111,20 @@ public:
     // Shows the window as the top modal one and runs events until it is closed (used by showModal).
     void runModal();
 
-    // Makes the Qt widgets of its edit fields and buttons, all at once in creation order, if not made yet.
-    void createWidgets() override;
-    QWidget& widgetParent() override;
-    Window& hostWindow() override { return *this; }
-
     // The error texts reported for this window and its controls, each shown once (reportError).
     ShownErrors shownErrors;
 
 private:
     class Widget;
     friend class Widget;
-    friend QWidget& qtWidget(const Window& window);
+    friend struct WidgetAccess; // the Qt widget, for the toolkit itself and the tests (WidgetAccess.h)
+    QWidget& widget() const;
+
+    // What its edit fields and buttons ask of it (WidgetHost): their widgets' parent, its errors, and the
+    // making of all their widgets at once, in creation order, if not made yet.
+    void createWidgets() override;
+    QWidget& widgetParent() override;
+    Window& hostWindow() override { return *this; }
 
     struct Entry {
         std::string name;
@@ -159,7 +162,7 @@ private:
     bool drawingWidgets_ = false;
     QRegion paintedThisTurn_;
     DirtyRects dirty_; // invalidated since the last frame
-    FrameClock frames_;
+    std::unique_ptr<FrameClock> frames_;
 };
 
 } // namespace tk

@@ -11,6 +11,7 @@
 #include "scores/UFHighscore.h"
 #include "toolkit/Application.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>

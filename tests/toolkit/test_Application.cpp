@@ -7,6 +7,8 @@
 #include "toolkit/DisplayLoss.h"
 #include "toolkit/WidgetAccess.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFontDatabase>
