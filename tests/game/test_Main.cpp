@@ -269,6 +269,29 @@ TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
     }
 }
 
+// The count of free descriptors is exact: one fewer than the game needs is refused, exactly as many pass on to the
+// next check (here a plugin that is not there).
+TEST(Start, TheDescriptorsAreCountedToTheLastOne)
+{
+    constexpr int kNeeded = 16; // as the line says
+    // The descriptors a program started this way holds at its start: ls's, less the one it reads the folder with.
+    QProcess ls;
+    ls.start(QStringLiteral("ls"), {QStringLiteral("/proc/self/fd")});
+    ASSERT_TRUE(ls.waitForFinished(10000));
+    const int held = static_cast<int>(ls.readAllStandardOutput().trimmed().split('\n').size()) - 1;
+    ASSERT_GE(held, 3);
+    for (const int free : {kNeeded - 1, kNeeded}) {
+        const Start start = startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
+                                      {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(held + free)});
+        EXPECT_EQ(start.exitCode, 1) << free << " free";
+        EXPECT_EQ(start.errors, free < kNeeded ? QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel "
+                                                                "braucht mindestens 16 freie (ulimit -n).\n")
+                                               : QStringLiteral("Spiel: Das Qt-Plattform-Plugin \"nosuchplatform\" "
+                                                                "fehlt: ohne es öffnet das Spiel kein Fenster.\n"))
+            << free << " free";
+    }
+}
+
 } // namespace
 
 namespace {
