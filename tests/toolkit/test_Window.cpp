@@ -405,7 +405,12 @@ int runWithOpen(tk::Window& main, tk::Window& second, const Opener& opener,
     });
     poll.start(10);
     QTimer::singleShot(0, [&] { opener.open(main, second); });
-    QTimer::singleShot(3000, [] { QCoreApplication::exit(1); }); // a fault must fail the test, not hang it
+    // A fault must fail the test, not hang it: what is still open is closed, so that its loop ends too.
+    QTimer::singleShot(3000, [&] {
+        if (QWidget* open = openOver(main))
+            open->close();
+        QCoreApplication::exit(1);
+    });
     return QApplication::exec();
 }
 
