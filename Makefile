@@ -59,7 +59,7 @@ test: PACKAGES += $(TEST_PACKAGES)
 test: deps
 	cmake --preset test
 	cmake --build --preset test
-	$(with_runtime) ctest --preset test
+	$(with_runtime) ctest --preset test --output-log build/test/ctest.txt
 
 # make fast: the unit and scenario tests alone (a few seconds), after building what changed: ctest by itself
 # would run the binaries of the last build.
@@ -111,7 +111,7 @@ sanitize: PACKAGES += $(TEST_PACKAGES)
 sanitize: deps
 	cmake --preset asan
 	cmake --build --preset asan
-	$(with_runtime) ctest --preset asan
+	$(with_runtime) ctest --preset asan --output-log build/asan/ctest.txt
 
 # make soak: a million ticks of whole games, under the sanitizers and in the test build, where
 # resident memory is judged (a shorter soak is part of both suites).
@@ -122,11 +122,19 @@ soak: deps
 	cmake --build --preset test --target spiel_soak
 	cmake --preset asan
 	cmake --build --preset asan --target spiel_soak
-	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset test -R '^soak$$' --timeout 7200 --verbose
-	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset asan -R '^soak$$' --timeout 7200 --verbose
+	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset test -R '^soak$$' --timeout 7200 --verbose \
+	    --output-log build/test/soak.txt
+	$(with_runtime) SPIEL_SOAK_TICKS=$(SOAK_TICKS) ctest --preset asan -R '^soak$$' --timeout 7200 --verbose \
+	    --output-log build/asan/soak.txt
 
 clean:
 	rm -rf build
+
+# make figures: the figures the docs quote, from what the last make test, sanitize, soak, fuzz and bench left in
+# build/ (docs/RELIABILITY.md, docs/BENCHMARKS.md copy them).
+.PHONY: figures
+figures:
+	tools/figures.sh build
 
 # make install [PREFIX=…]: the game as a desktop game, by default for this user in ~/.local.
 # make uninstall removes what the last make install wrote; make package builds the .deb in build/play/.
