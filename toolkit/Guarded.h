@@ -1,5 +1,6 @@
 // Running an event handler: an error it raises ends the handler and is shown to the player. The window, the
-// timer and the buttons need only these declarations; Dialogs.cpp shows the error, through the dialog host.
+// timer and the buttons run their handlers through guarded, and the error box needs the window, so the circle
+// is cut here: reportError is declared here for them and defined in Dialogs.cpp, beside the boxes it opens.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
