@@ -95,15 +95,27 @@ xcb_connection_t* qtsX11Connection()
 // among them) ends the program with the line of a lost display.
 bool constructing = false;
 
-// Why Qt could not start its platform, asked of the state, not of Qt's words: the display gone (a fresh
-// connection is not set up), too few descriptors, or the plugin missing where Qt looks for it (its
+// Whether not one more descriptor can be opened now.
+bool noDescriptorLeft()
+{
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return errno == EMFILE || errno == ENFILE;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return false;
+}
+
+// Why Qt could not start its platform, asked of the state, not of Qt's words: the descriptors run out (the
+// start found enough free, and Qt and the game hold some of them by now: only none left is Qt's trouble),
+// the display gone (a fresh connection is not set up), or the plugin missing where Qt looks for it (its
 // configuration included, which it has read by now) or failing.
 QString whyQtFailed()
 {
+    if (noDescriptorLeft())
+        return Application::fewDescriptors();
     if (!displayAnswers())
         return displayLost();
-    if (QString few = Application::missingDescriptors(); !few.isEmpty())
-        return few;
     const QByteArray platform = platformAsked();
     return platformPluginInstalled(QString::fromLocal8Bit(platform)) ? pluginFailed(platform) : pluginMissing(platform);
 }

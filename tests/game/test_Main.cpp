@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -274,15 +275,25 @@ TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
 TEST(Start, TheDescriptorsAreCountedToTheLastOne)
 {
     constexpr int kNeeded = 16; // as the line says
-    // The descriptors a program started this way holds at its start: ls's, less the one it reads the folder with.
-    QProcess ls;
-    ls.start(QStringLiteral("ls"), {QStringLiteral("/proc/self/fd")});
-    ASSERT_TRUE(ls.waitForFinished(10000));
-    const int held = static_cast<int>(ls.readAllStandardOutput().trimmed().split('\n').size()) - 1;
-    ASSERT_GE(held, 3);
+    // The descriptors a program started this way holds at its start, as a shell started so lists its own.
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd")});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    std::vector<int> held;
+    for (const QByteArray& number : shell.readAllStandardOutput().trimmed().split('\n'))
+        held.push_back(number.toInt());
+    ASSERT_GE(held.size(), 3u);
+    // The limit bounds the descriptors' numbers: the free ones are the numbers below it that are not held.
+    const auto limitLeaving = [&](int free) {
+        int limit = 0;
+        while (limit - std::count_if(held.begin(), held.end(), [&](int fd) { return fd < limit; }) < free)
+            ++limit;
+        return limit;
+    };
     for (const int free : {kNeeded - 1, kNeeded}) {
-        const Start start = startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
-                                      {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(held + free)});
+        const Start start =
+            startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
+                      {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(limitLeaving(free))});
         EXPECT_EQ(start.exitCode, 1) << free << " free";
         EXPECT_EQ(start.errors, free < kNeeded ? QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel "
                                                                 "braucht mindestens 16 freie (ulimit -n).\n")
