@@ -49,7 +49,8 @@ for preset in test asan; do
     log=$build/$preset/soak.txt
     if [ -f "$log" ]; then
         echo "$preset build:"
-        grep -E '^(ticks |resident memory)|Total Test time' "$log"
+        # ctest's verbose output puts the test's number before each of its lines.
+        sed -nE 's/^([0-9]+: )?((ticks |resident memory).*)/\2/p; /Total Test time/p' "$log"
     else
         missing "no $log"
     fi
