@@ -91,14 +91,16 @@ protected:
     {
         // A size that the game did not design, asked by a window manager (one asked for 65534 x 65534, which
         // would have cost gigabytes of pictures), is given back at once, before anything is painted at it.
-        if (event->type() == QEvent::Resize && size() != window_.size_) {
+        // Compared in device pixels: below a scale of 1 Qt maps the native size back to a pixel more than the
+        // game's (346 x 270 at 75 % is 260 x 203, which Qt reads back as 347 x 271), and giving that size back
+        // would send Qt's whole geometry along, whose place while the window manager takes the window over can
+        // still be 0, 0 (the highscore window then opened there, its frame off the screen).
+        if (event->type() == QEvent::Resize && deviceSize(size()) != deviceSize(window_.size_)) {
             resize(window_.size_);
             // Where the window manager keeps the native window larger all the same, the X server fills the
             // part beyond the game's with the window's colour, never with what the screen held there before.
             if (QGuiApplication::platformName() == QLatin1String("xcb"))
-                fillUndrawnWith(
-                    winId(), palette().color(backgroundRole()),
-                    QSize(deviceLength(width(), devicePixelRatio()), deviceLength(height(), devicePixelRatio())));
+                fillUndrawnWith(winId(), palette().color(backgroundRole()), deviceSize(size()));
             return true;
         }
         if (event->type() == QEvent::Show && window_.onShown)
@@ -119,6 +121,10 @@ protected:
 
 private:
     friend class Window;
+    QSize deviceSize(QSize s) const
+    {
+        return {deviceLength(s.width(), devicePixelRatio()), deviceLength(s.height(), devicePixelRatio())};
+    }
     Window& window_;
 };
 
