@@ -30,11 +30,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 # The outer rectangle of a client window: its place on the screen less the frame the window manager put
 # around it, "x y width height".
 outer() {
-    local id=$1 x y w h extents left right top bottom
-    x=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p')
-    w=$(xwininfo -id "$id" | sed -n 's/^ *Width: *//p')
-    h=$(xwininfo -id "$id" | sed -n 's/^ *Height: *//p')
+    local id=$1 info x y w h extents left right top bottom
+    info=$(xwininfo -id "$id")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
     read -r left right top bottom <<<"${extents:-0 0 0 0}"
     echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
@@ -68,9 +69,10 @@ mapped() {
     return 1
 }
 
-# Ends the game by playing it: once the game window has the keyboard, the car goes up into the lane of Harry's
-# first car and drives towards it along the road (a hit within half a second, where staying at the start takes
-# seven). Pressed as a keyboard presses (XTEST), which X gives the window that has the focus.
+# Starts ending the game by playing it, in the background: once the game window has the keyboard, the car goes
+# up into the lane of Harry's first car and drives towards it along the road, a step a tick, so that the two
+# meet (a hit within a second, where staying at the start takes seven). Pressed as a keyboard presses (XTEST),
+# which X gives the window that has the focus. Sets $keys to the presser, for stop_keys.
 end_game() {
     local id=$1
     for _ in $(seq 100); do
@@ -78,7 +80,14 @@ end_game() {
         sleep 0.05
     done
     # shellcheck disable=SC2046
-    xdotool key --delay 0 Left Up Up Right $(printf 'Up %.0s' $(seq 100))
+    xdotool key --delay 10 Left Up Up Right $(printf 'Up %.0s' $(seq 100)) &
+    keys=$!
+}
+# Stops the presser, and lets go of the keys it may have left pressed (a key held down repeats into the next game).
+stop_keys() {
+    kill "$keys" 2>/dev/null || true
+    wait "$keys" 2>/dev/null || true
+    xdotool keyup Left Up Right
 }
 
 # Whether two places "x y" lie at most $3 pixels apart on each axis.
@@ -212,6 +221,7 @@ for case in "${cases[@]}"; do
         # measured from where the game window was put at its start (fluxbox puts it elsewhere after fullscreen).
         end_game "$id"
         hid=$(mapped Highscores 30) || fail "$what: the game did not end"
+        stop_keys
         at_map=$(outer "$hid")
         sleep 0.5
         highscore=$(outer "$hid")
