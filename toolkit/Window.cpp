@@ -24,33 +24,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <optional>
 
 namespace tk {
-
-namespace {
-
-// The frame implied by a designed outer size around the client area: even sides, the rest on top.
-QMargins designedFrame(const WindowFrame& frame)
-{
-    if (frame.outerSize.isEmpty())
-        return {};
-    const int side = std::max(0, (frame.outerSize.width() - frame.clientSize.width()) / 2);
-    const int top = std::max(0, frame.outerSize.height() - frame.clientSize.height() - side);
-    return {side, top, side, side};
-}
-
-// A rectangle of Qt's scaled pixels in device pixels, each edge where Qt puts it.
-QRect inDevicePixels(const QRect& r, double scale)
-{
-    const int left = deviceLength(r.left(), scale);
-    const int top = deviceLength(r.top(), scale);
-    return {left, top, deviceLength(r.left() + r.width(), scale) - left,
-            deviceLength(r.top() + r.height(), scale) - top};
-}
-
-} // namespace
 
 // The Qt widget a window stands on: its events go to the window. An owned window's is a dialog of its owner's:
 // Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops list no dialog in their taskbars.
@@ -133,7 +109,7 @@ Window::Window(const WindowFrame& frame, Window* owner)
       widget_(new Widget(*this, owner ? owner->widget_.data() : nullptr)),
       place_(frame.place),
       size_(frame.clientSize),
-      frameGuess_(designedFrame(frame)),
+      frameGuess_(designedFrame(frame.outerSize, frame.clientSize)),
       frames_([this] { paintPending(); }, [this] { return framePeriodMs(); })
 {
     Widget& w = *widget_;
@@ -348,23 +324,17 @@ QMargins Window::frameBeforeShow()
     if (handle)
         handle->setBaseSize(size_);
     const double scale = handle ? handle->devicePixelRatio() : 1.0;
-    const auto scaled = [scale](const QMargins& m) {
-        return QMargins(deviceLength(m.left(), scale), deviceLength(m.top(), scale), deviceLength(m.right(), scale),
-                        deviceLength(m.bottom(), scale));
-    };
     if (!handle)
-        return scaled(frameGuess_);
+        return inDevicePixels(frameGuess_, scale);
     const QMargins known = handle->frameMargins();
     if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return scaled(known); // a shown window's frame, or a platform that tells it at once
+        return inDevicePixels(known, scale); // a shown window's frame, or a platform that tells it at once
     const std::optional<QMargins> asked = frameFromX11WindowManager(handle->winId());
-    return asked ? *asked : scaled(frameGuess_);
+    return asked ? *asked : inDevicePixels(frameGuess_, scale);
 }
 
 void Window::placeBeforeShow()
 {
-    // In device pixels throughout: the frame a window manager draws is not scaled, and Qt rounds each
-    // coordinate of the window on its own.
     const QMargins frame = frameBeforeShow();
     const QWindow* handle = widget_->windowHandle();
     const double scale = handle ? handle->devicePixelRatio() : 1.0;
@@ -381,31 +351,15 @@ void Window::placeBeforeShow()
         monitor_ = inDevicePixels(primary->geometry(), scale);
         available_ = inDevicePixels(primary->availableGeometry(), scale);
     }
-    const QSize client(deviceLength(size_.width(), scale), deviceLength(size_.height(), scale));
-    // The fixed place is measured from the monitor's top-left corner.
-    const QPoint origin = monitor_.topLeft();
-    const QPoint wanted = origin + QPoint(deviceLength(place_.x(), scale), deviceLength(place_.y(), scale));
-    const QPoint outer = placeOwned(wanted, client.grownBy(frame), withOwner ? owner_->moved_ : QPoint(), available_);
-    moved_ = outer - wanted;
-    // The client area's place: the frame goes around it, so that the outer corner lands where it is wanted and
-    // the far edges stay within the area. Qt puts coordinate c of a window on a monitor at device pixel
-    // origin + round((c - origin) * scale).
-    const QPoint inner = outer + QPoint(frame.left(), frame.top());
-    const auto start = [scale](int at, int lowest, int highest, int from) {
-        return from + scaledStart(at - from, lowest - from, highest - from, scale);
-    };
-    if (available_.isEmpty()) {
-        widget_->setGeometry(
-            QRect(QPoint(start(inner.x(), inner.x(), inner.x(), 0), start(inner.y(), inner.y(), inner.y(), 0)), size_));
-        return;
-    }
-    const int lastX =
-        std::max(available_.left() + frame.left(), available_.right() + 1 - frame.right() - client.width());
-    const int lastY =
-        std::max(available_.top() + frame.top(), available_.bottom() + 1 - frame.bottom() - client.height());
-    widget_->setGeometry(QRect(QPoint(start(inner.x(), available_.left() + frame.left(), lastX, origin.x()),
-                                      start(inner.y(), available_.top() + frame.top(), lastY, origin.y())),
-                               size_));
+    const Placed placed = placeWindow({.place = place_,
+                                       .client = size_,
+                                       .scale = scale,
+                                       .frame = frame,
+                                       .monitor = monitor_,
+                                       .available = available_,
+                                       .ownerMoved = withOwner ? owner_->moved_ : QPoint()});
+    moved_ = placed.moved;
+    widget_->setGeometry(placed.geometry);
 }
 
 void Window::runModal()
