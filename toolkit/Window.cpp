@@ -321,6 +321,8 @@ QMargins Window::frameBeforeShow()
     QWindow* handle = widget_->windowHandle();
     // Where Qt scales, it tells the window manager a resize increment of the scale rounded (2 at 175 %) from a
     // base size (-2 there): with the base at the size itself, the one size a window manager can reach is that.
+    // The increment itself stays: Qt makes it at least 1 x 1 at every scale and writes the hints in the same turn
+    // as it maps the window, so no hints of the toolkit's could reach the window manager first.
     if (handle)
         handle->setBaseSize(size_);
     const double scale = handle ? handle->devicePixelRatio() : 1.0;
