@@ -14,13 +14,15 @@
 # fullscreen leave the game's picture as it was, the window's background beside it where fluxbox makes the window
 # larger, and the size as designed once undone. On an Xvfb of its own; exits 77 (skipped) where Xvfb, openbox,
 # fluxbox, xprop, xwininfo, xrandr, wmctrl or xdotool is missing.
-# check_placement.sh <the game> <spiel_pixels> <the build's picture files>
+# check_placement.sh <the game> <spiel_pixels> <the build's picture files> [small|large]: the small screens'
+# cases, the others, or (without it) all.
 # SPDX-License-Identifier: GPL-3.0-or-later
 set -euo pipefail
 
 game_binary=$1
 pixels=$2
 pictures=$3
+group=${4:-all}
 for tool in Xvfb openbox fluxbox xprop xwininfo xrandr wmctrl xdotool; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
@@ -138,6 +140,10 @@ cases=(
 )
 for case in "${cases[@]}"; do
     read -r screen dpi manager scale starts extra <<<"$case"
+    # The small screens are those too small for the window at 100 %.
+    size_group=large
+    awk -v s="$scale" 'BEGIN { exit !(s < 1) }' && size_group=small
+    [ "$group" = all ] || [ "$group" = "$size_group" ] || continue
     what="$screen, Xft.dpi $dpi, $manager"
     [ "$extra" = - ] || what="$what, $extra"
     start_xvfb "$screen"
