@@ -87,7 +87,9 @@ Placed placeWindow(const PlacementAsked& asked)
     const QSize client(deviceLength(asked.client.width(), scale), deviceLength(asked.client.height(), scale));
     const QPoint origin = asked.monitor.topLeft();
     const QPoint wanted = origin + QPoint(deviceLength(asked.place.x(), scale), deviceLength(asked.place.y(), scale));
-    const QPoint outer = placeOwned(wanted, client.grownBy(frame), asked.ownerMoved, area);
+    // Beyond the far edges, what a window manager that puts its frame at the place asked adds there.
+    const QSize beyond = asked.frameKnown ? QSize(0, 0) : QSize(frame.left(), frame.top());
+    const QPoint outer = placeOwned(wanted, client.grownBy(frame) + beyond, asked.ownerMoved, area);
     // The client area's place: the frame goes around it, so that the outer corner lands where it is wanted and the
     // far edges stay within the area. Qt puts coordinate c of a window on a monitor at device pixel
     // origin + round((c - origin) * scale).
@@ -95,8 +97,8 @@ Placed placeWindow(const PlacementAsked& asked)
     QPoint lowest = inner, highest = inner;
     if (!area.isEmpty()) {
         lowest = area.topLeft() + QPoint(frame.left(), frame.top());
-        highest = QPoint(std::max(lowest.x(), area.right() + 1 - frame.right() - client.width()),
-                         std::max(lowest.y(), area.bottom() + 1 - frame.bottom() - client.height()));
+        highest = QPoint(std::max(lowest.x(), area.right() + 1 - frame.right() - beyond.width() - client.width()),
+                         std::max(lowest.y(), area.bottom() + 1 - frame.bottom() - beyond.height() - client.height()));
     }
     const auto start = [scale](int at, int low, int high, int from) {
         return from + scaledStart(at - from, low - from, high - from, scale);

@@ -38,13 +38,14 @@ QMargins inDevicePixels(const QMargins& m, double scale);
 // What a window's place is worked out from. The designed place and size are in the window's own pixels, which
 // Qt scales; the rest is in device pixels.
 struct PlacementAsked {
-    QPoint place;        // the designed outer top-left corner, measured from the monitor's top-left corner
-    QSize client;        // the client area's designed size
-    double scale = 1;    // device pixels per pixel of the window
-    QMargins frame;      // the frame the window manager puts around the client area
-    QRect monitor;       // the monitor the window opens on
-    QRect available;     // its part free of panels; empty where nothing is known of it
-    QPoint ownerMoved{}; // an owned window's owner's `moved`; nothing for a window of its own
+    QPoint place;           // the designed outer top-left corner, measured from the monitor's top-left corner
+    QSize client;           // the client area's designed size
+    double scale = 1;       // device pixels per pixel of the window
+    QMargins frame;         // the frame the window manager puts around the client area
+    QRect monitor;          // the monitor the window opens on
+    QRect available;        // its part free of panels; empty where nothing is known of it
+    QPoint ownerMoved{};    // an owned window's owner's `moved`; nothing for a window of its own
+    bool frameKnown = true; // false: the frame is only guessed, the window manager telling none
 };
 
 struct Placed {
@@ -54,7 +55,10 @@ struct Placed {
 
 // The window at its designed place from the monitor's corner, moved by as much as its owner was, then just
 // enough to lie on the free area with its frame (placeOwned); the client area's place is then the scaled start
-// that lands there (scaledStart), its far edges within the free area where it fits.
+// that lands there (scaledStart), its far edges within the free area where it fits. Where the frame is only
+// guessed, the window manager may put its frame around the place asked for the client area (the static gravity
+// Qt asks for) or at it (i3 does): the window is kept on the free area either way, the guessed frame's top and
+// left taken once more beyond its far edges.
 Placed placeWindow(const PlacementAsked& asked);
 
 } // namespace tk

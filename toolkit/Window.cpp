@@ -315,31 +315,31 @@ void Window::beforeShow()
         placeBeforeShow();
 }
 
-QMargins Window::frameBeforeShow()
+namespace {
+
+// The frame a native window not yet shown will get, in device pixels, as far as it is told: a shown window's, one
+// the platform knows at once, or what an X11 window manager answers; nothing where none of them tells it.
+std::optional<QMargins> frameTold(const QWindow& handle)
+{
+    const QMargins known = handle.frameMargins();
+    if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return inDevicePixels(known, handle.devicePixelRatio());
+    return frameFromX11WindowManager(handle.winId());
+}
+
+} // namespace
+
+void Window::placeBeforeShow()
 {
     widget_->winId(); // the native window, not yet shown
-    QWindow* handle = widget_->windowHandle();
+    QWindow& handle = *widget_->windowHandle();
     // Where Qt scales, it tells the window manager a resize increment of the scale rounded (2 at 175 %) from a
     // base size (-2 there): with the base at the size itself, the one size a window manager can reach is that.
     // The increment itself stays: Qt makes it at least 1 x 1 at every scale and writes the hints in the same turn
     // as it maps the window, so no hints of the toolkit's could reach the window manager first.
-    if (handle)
-        handle->setBaseSize(size_);
-    const double scale = handle ? handle->devicePixelRatio() : 1.0;
-    if (!handle)
-        return inDevicePixels(frameGuess_, scale);
-    const QMargins known = handle->frameMargins();
-    if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return inDevicePixels(known, scale); // a shown window's frame, or a platform that tells it at once
-    const std::optional<QMargins> asked = frameFromX11WindowManager(handle->winId());
-    return asked ? *asked : inDevicePixels(frameGuess_, scale);
-}
-
-void Window::placeBeforeShow()
-{
-    const QMargins frame = frameBeforeShow();
-    const QWindow* handle = widget_->windowHandle();
-    const double scale = handle ? handle->devicePixelRatio() : 1.0;
+    handle.setBaseSize(size_);
+    const double scale = handle.devicePixelRatio();
+    const std::optional<QMargins> frame = frameTold(handle);
     // The monitor: an owned window's owner's, else the one the desktop's windows open on, as the X server
     // tells it (the one the scale was chosen for) or Qt's primary screen.
     const bool withOwner = owner_ && owner_->isVisible();
@@ -356,10 +356,11 @@ void Window::placeBeforeShow()
     const Placed placed = placeWindow({.place = place_,
                                        .client = size_,
                                        .scale = scale,
-                                       .frame = frame,
+                                       .frame = frame.value_or(inDevicePixels(frameGuess_, scale)),
                                        .monitor = monitor_,
                                        .available = available_,
-                                       .ownerMoved = withOwner ? owner_->moved_ : QPoint()});
+                                       .ownerMoved = withOwner ? owner_->moved_ : QPoint(),
+                                       .frameKnown = frame.has_value()});
     moved_ = placed.moved;
     widget_->setGeometry(placed.geometry);
 }

@@ -2,8 +2,9 @@
 # The game window on real desktops: under openbox at 100 % (1024 x 768, moved left and up to fit; 1280 x 720,
 # moved up), 125 % on 1920 x 1080, 150 % on 1280 x 720 (where it draws at 125 %) and 200 % on 1920 x 1080
 # (at 175 %); at 100 % on 800 x 600 and 640 x 480 and at 200 % on 960 x 540, too small for it (at 75 %); at 200 %
-# with two RandR monitors, 1280 x 720 beside 1920 x 1080, each the primary in turn; and under fluxbox at 150 %
-# (Xft.dpi 144) on 1920 x 1080. Each time the window opens at the scale the desktop and the monitor it opens on
+# with two RandR monitors, 1280 x 720 beside 1920 x 1080, each the primary in turn; under fluxbox at 150 %
+# (Xft.dpi 144) on 1920 x 1080; and under i3, which tells no frame and puts its own where the window asks to stand,
+# at 200 % on 1920 x 1080 (at 175 %). Each time the window opens at the scale the desktop and the monitor it opens on
 # allow, as large as the picture drawn at that scale (the field's last column and row are the field's, the next
 # ones the window's background), wholly on that monitor, and under openbox at its final place at once, never moved
 # afterwards, its size hints allowing that size alone. Then the game is played to its end, and the highscore window
@@ -13,7 +14,7 @@
 # in the window (its last column is the picture's, the next the window's background); under fluxbox, maximize and
 # fullscreen leave the game's picture as it was, the window's background beside it where fluxbox makes the window
 # larger, and the size as designed once undone. On an Xvfb of its own; exits 77 (skipped) where Xvfb, openbox,
-# fluxbox, xprop, xwininfo, xrandr, wmctrl or xdotool is missing.
+# fluxbox, i3, xprop, xwininfo, xrandr, wmctrl or xdotool is missing.
 # check_placement.sh <the game> <spiel_pixels> <the build's picture files> [small|large]: the small screens'
 # cases, the others, or (without it) all.
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -23,11 +24,19 @@ game_binary=$1
 pixels=$2
 pictures=$3
 group=${4:-all}
-for tool in Xvfb openbox fluxbox xprop xwininfo xrandr wmctrl xdotool; do
+for tool in Xvfb openbox fluxbox i3 xprop xwininfo xrandr wmctrl xdotool; do
     command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 # shellcheck source-path=SCRIPTDIR source=../support/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
+# Starts i3 on $DISPLAY with a configuration of its own; its socket goes into $tmp.
+start_i3() {
+    printf 'font pango:DejaVu Sans 8\n' >"$tmp/i3.config"
+    HOME=$tmp XDG_RUNTIME_DIR=$tmp i3 -c "$tmp/i3.config" >"$tmp/i3.log" 2>&1 &
+    wm=$!
+    wait_for_wm
+}
 
 # The outer rectangle of a client window: its place on the screen less the frame the window manager put
 # around it, "x y width height".
@@ -137,6 +146,7 @@ cases=(
     "3200x1080 192 openbox 1.75 2 right"
     "3200x1080 192 openbox 1.25 2 left"
     "1920x1080 144 fluxbox 1.5 2 maximize"
+    "1920x1080 192 i3 1.75 2 -"
 )
 for case in "${cases[@]}"; do
     read -r screen dpi manager scale starts extra <<<"$case"
@@ -147,7 +157,11 @@ for case in "${cases[@]}"; do
     what="$screen, Xft.dpi $dpi, $manager"
     [ "$extra" = - ] || what="$what, $extra"
     start_xvfb "$screen"
-    if [ "$manager" = openbox ]; then start_openbox; else start_fluxbox; fi
+    case $manager in
+    openbox) start_openbox ;;
+    fluxbox) start_fluxbox ;;
+    *) start_i3 ;;
+    esac
     # The desktop's resources, as xrdb sets them, once the window manager holds the server (a server without
     # clients forgets them), and its monitors, as xrandr sets them.
     [ "$dpi" = 0 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
@@ -234,6 +248,12 @@ for case in "${cases[@]}"; do
         read -r gx gy _ <<<"$placed"
         read -r hx hy hw hh <<<"$highscore"
         expected=$(beside_game "$gx $gy" "$hw $hh" "$scale" "$area")
+        # Where the window manager tells no frame (i3), the places read are the client areas', and the windows
+        # stand as their designed frames put them, whose title bars differ (26 and 24 pixels at 100 %).
+        if ! xprop -id "$hid" _NET_FRAME_EXTENTS | grep -q =; then
+            read -r ex ey <<<"$expected"
+            expected="$ex $((ey + $(device 24 "$scale") - $(device 26 "$scale")))"
+        fi
         echo "$what, start $start: the highscore window at the map $at_map, after 0.5 s $highscore, beside the game at $expected"
         [ "$at_map" = "$highscore" ] || fail "$what: the highscore window moved after it was shown"
         inside "$highscore" "$area" || fail "$what: the highscore window or its frame reaches past its monitor ($area)"

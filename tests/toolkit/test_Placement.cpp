@@ -5,6 +5,7 @@
 #include "toolkit/Scale.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,15 @@ TEST(Placement, TheWindowOnItsMonitorWithItsFrameAndItsGeometryInQtsPixels)
          {{310, 176}, game, 1, {4, 26, 4, 4}, {0, 0, 1280, 720}, {0, 40, 1280, 680}},
          {{314, 188}, game},
          {0, -14}},
+        {"i3 tells no frame, 175 % on 1920 x 1080: the designed frame guessed (7, 46, 7, 7) and its top and left "
+         "kept free once more beyond the far edges, the client at 501, 103",
+         {{310, 176}, game, 1.75, {7, 46, 7, 7}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {}, false},
+         {{286, 59}, game},
+         {-49, -251}},
+        {"the same at 125 % on 1280 x 720, where that is more than the screen's rows: the client at 266, 33",
+         {{310, 176}, game, 1.25, {5, 33, 5, 5}, {0, 0, 1280, 720}, {0, 0, 1280, 720}, {}, false},
+         {{213, 26}, game},
+         {-127, -220}},
         {"nothing known of the free area: the designed place, the frame around the client",
          {{310, 176}, game, 1, openbox, {}, {}},
          {{311, 196}, game},
@@ -174,16 +184,22 @@ TEST(Placement, TheWindowOnItsMonitorWithItsFrameAndItsGeometryInQtsPixels)
         const tk::Placed placed = tk::placeWindow(c.asked);
         EXPECT_EQ(placed.geometry, c.geometry);
         EXPECT_EQ(placed.moved, c.moved);
-        // Where Qt puts that geometry, with the frame around it, lies on the free area whenever the window fits it.
+        // Where Qt puts that geometry, with the frame around it, lies on the free area whenever the window fits it;
+        // with a guessed frame also where a window manager puts that frame at the client's place instead.
         const double s = c.asked.scale;
         const QPoint origin = c.asked.monitor.topLeft();
         const QPoint left(landsAt(placed.geometry.x(), origin.x(), s), landsAt(placed.geometry.y(), origin.y(), s));
-        const QRect outer = QRect(left, QSize(tk::deviceLength(c.asked.client.width(), s),
-                                              tk::deviceLength(c.asked.client.height(), s)))
-                                .marginsAdded(c.asked.frame);
+        const QRect client(
+            left, QSize(tk::deviceLength(c.asked.client.width(), s), tk::deviceLength(c.asked.client.height(), s)));
+        const QMargins& f = c.asked.frame;
+        std::vector<QRect> outers{client.marginsAdded(f)};
+        if (!c.asked.frameKnown)
+            outers.push_back(client.translated(f.left(), f.top()).marginsAdded(f));
         const QRect& area = c.asked.available;
-        if (!area.isEmpty() && outer.width() <= area.width() && outer.height() <= area.height()) {
-            EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y();
+        const QRect both = outers.front().united(outers.back());
+        if (!area.isEmpty() && both.width() <= area.width() && both.height() <= area.height()) {
+            for (const QRect& outer : outers)
+                EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y();
         }
     }
 }
