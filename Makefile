@@ -14,11 +14,12 @@
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-dev libfontconfig-dev libxau-dev \
 	libxcb1-dev libxcb-randr0-dev libxcb-xrm-dev libx11-dev fonts-liberation qt6-wayland libacl1-dev
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
-# real-window tests, openbox and fluxbox as their window managers, the X utilities they read the windows
-# with, xrandr, which gives Xvfb monitors, wmctrl, which maximizes a window as a desktop does, and the install
+# real-window tests, openbox, fluxbox and i3 as their window managers, the X utilities they read the windows
+# with, xrandr, which gives Xvfb monitors, wmctrl, which maximizes a window as a desktop does, xdotool, which
+# presses keys as a keyboard does (the placement check plays a game to its end), and the install
 # tests' validators, .deb tools and lintian, and setfacl (acl) for their ACL entries.
-TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox x11-utils \
-	x11-xserver-utils wmctrl \
+TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox i3-wm x11-utils \
+	x11-xserver-utils wmctrl xdotool \
 	desktop-file-utils appstream dpkg-dev file lintian acl
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.

@@ -25,33 +25,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <optional>
 
 namespace tk {
-
-namespace {
-
-// The frame implied by a designed outer size around the client area: even sides, the rest on top.
-QMargins designedFrame(const WindowFrame& frame)
-{
-    if (frame.outerSize.isEmpty())
-        return {};
-    const int side = std::max(0, (frame.outerSize.width() - frame.clientSize.width()) / 2);
-    const int top = std::max(0, frame.outerSize.height() - frame.clientSize.height() - side);
-    return {side, top, side, side};
-}
-
-// A rectangle of Qt's scaled pixels in device pixels, each edge where Qt puts it.
-QRect inDevicePixels(const QRect& r, double scale)
-{
-    const int left = deviceLength(r.left(), scale);
-    const int top = deviceLength(r.top(), scale);
-    return {left, top, deviceLength(r.left() + r.width(), scale) - left,
-            deviceLength(r.top() + r.height(), scale) - top};
-}
-
-} // namespace
 
 // The Qt widget a window stands on: its events go to the window. An owned window's is a dialog of its owner's:
 // Qt's X11 platform writes WM_TRANSIENT_FOR for dialogs only, and desktops list no dialog in their taskbars.
@@ -92,14 +68,16 @@ protected:
     {
         // A size that the game did not design, asked by a window manager (one asked for 65534 x 65534, which
         // would have cost gigabytes of pictures), is given back at once, before anything is painted at it.
-        if (event->type() == QEvent::Resize && size() != window_.size_) {
+        // Compared in device pixels: below a scale of 1 Qt maps the native size back to a pixel more than the
+        // game's (346 x 270 at 75 % is 260 x 203, which Qt reads back as 347 x 271), and giving that size back
+        // would send Qt's whole geometry along, whose place while the window manager takes the window over can
+        // still be 0, 0 (the highscore window then opened there, its frame off the screen).
+        if (event->type() == QEvent::Resize && deviceSize(size()) != deviceSize(window_.size_)) {
             resize(window_.size_);
             // Where the window manager keeps the native window larger all the same, the X server fills the
             // part beyond the game's with the window's colour, never with what the screen held there before.
             if (QGuiApplication::platformName() == QLatin1String("xcb"))
-                fillUndrawnWith(
-                    winId(), palette().color(backgroundRole()),
-                    QSize(deviceLength(width(), devicePixelRatio()), deviceLength(height(), devicePixelRatio())));
+                fillUndrawnWith(winId(), palette().color(backgroundRole()), deviceSize(size()));
             return true;
         }
         if (event->type() == QEvent::Show && window_.onShown)
@@ -120,6 +98,10 @@ protected:
 
 private:
     friend class Window;
+    QSize deviceSize(QSize s) const
+    {
+        return {deviceLength(s.width(), devicePixelRatio()), deviceLength(s.height(), devicePixelRatio())};
+    }
     Window& window_;
 };
 
@@ -128,7 +110,7 @@ Window::Window(const WindowFrame& frame, Window* owner)
       widget_(new Widget(*this, owner ? owner->widget_.data() : nullptr)),
       place_(frame.place),
       size_(frame.clientSize),
-      frameGuess_(designedFrame(frame)),
+      frameGuess_(designedFrame(frame.outerSize, frame.clientSize)),
       frames_(std::make_unique<FrameClock>([this] { paintPending(); }, [this] { return framePeriodMs(); }))
 {
     Widget& w = *widget_;
@@ -335,35 +317,31 @@ void Window::beforeShow()
         placeBeforeShow();
 }
 
-QMargins Window::frameBeforeShow()
+namespace {
+
+// The frame a native window not yet shown will get, in device pixels, as far as it is told: a shown window's, one
+// the platform knows at once, or what an X11 window manager answers; nothing where none of them tells it.
+std::optional<QMargins> frameTold(const QWindow& handle)
 {
-    widget_->winId(); // the native window, not yet shown
-    QWindow* handle = widget_->windowHandle();
-    // Where Qt scales, it tells the window manager a resize increment of the scale rounded (2 at 175 %) from a
-    // base size (-2 there): with the base at the size itself, the one size a window manager can reach is that.
-    if (handle)
-        handle->setBaseSize(size_);
-    const double scale = handle ? handle->devicePixelRatio() : 1.0;
-    const auto scaled = [scale](const QMargins& m) {
-        return QMargins(deviceLength(m.left(), scale), deviceLength(m.top(), scale), deviceLength(m.right(), scale),
-                        deviceLength(m.bottom(), scale));
-    };
-    if (!handle)
-        return scaled(frameGuess_);
-    const QMargins known = handle->frameMargins();
+    const QMargins known = handle.frameMargins();
     if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return scaled(known); // a shown window's frame, or a platform that tells it at once
-    const std::optional<QMargins> asked = frameFromX11WindowManager(handle->winId());
-    return asked ? *asked : scaled(frameGuess_);
+        return inDevicePixels(known, handle.devicePixelRatio());
+    return frameFromX11WindowManager(handle.winId());
 }
+
+} // namespace
 
 void Window::placeBeforeShow()
 {
-    // In device pixels throughout: the frame a window manager draws is not scaled, and Qt rounds each
-    // coordinate of the window on its own.
-    const QMargins frame = frameBeforeShow();
-    const QWindow* handle = widget_->windowHandle();
-    const double scale = handle ? handle->devicePixelRatio() : 1.0;
+    widget_->winId(); // the native window, not yet shown
+    QWindow& handle = *widget_->windowHandle();
+    // Where Qt scales, it tells the window manager a resize increment of the scale rounded (2 at 175 %) from a
+    // base size (-2 there): with the base at the size itself, the one size a window manager can reach is that.
+    // The increment itself stays: Qt makes it at least 1 x 1 at every scale and writes the hints in the same turn
+    // as it maps the window, so no hints of the toolkit's could reach the window manager first.
+    handle.setBaseSize(size_);
+    const double scale = handle.devicePixelRatio();
+    const std::optional<QMargins> frame = frameTold(handle);
     // The monitor: an owned window's owner's, else the one the desktop's windows open on, as the X server
     // tells it (the one the scale was chosen for) or Qt's primary screen.
     const bool withOwner = owner_ && owner_->isVisible();
@@ -377,31 +355,16 @@ void Window::placeBeforeShow()
         monitor_ = inDevicePixels(primary->geometry(), scale);
         available_ = inDevicePixels(primary->availableGeometry(), scale);
     }
-    const QSize client(deviceLength(size_.width(), scale), deviceLength(size_.height(), scale));
-    // The fixed place is measured from the monitor's top-left corner.
-    const QPoint origin = monitor_.topLeft();
-    const QPoint wanted = origin + QPoint(deviceLength(place_.x(), scale), deviceLength(place_.y(), scale));
-    const QPoint outer = placeOwned(wanted, client.grownBy(frame), withOwner ? owner_->moved_ : QPoint(), available_);
-    moved_ = outer - wanted;
-    // The client area's place: the frame goes around it, so that the outer corner lands where it is wanted and
-    // the far edges stay within the area. Qt puts coordinate c of a window on a monitor at device pixel
-    // origin + round((c - origin) * scale).
-    const QPoint inner = outer + QPoint(frame.left(), frame.top());
-    const auto start = [scale](int at, int lowest, int highest, int from) {
-        return from + scaledStart(at - from, lowest - from, highest - from, scale);
-    };
-    if (available_.isEmpty()) {
-        widget_->setGeometry(
-            QRect(QPoint(start(inner.x(), inner.x(), inner.x(), 0), start(inner.y(), inner.y(), inner.y(), 0)), size_));
-        return;
-    }
-    const int lastX =
-        std::max(available_.left() + frame.left(), available_.right() + 1 - frame.right() - client.width());
-    const int lastY =
-        std::max(available_.top() + frame.top(), available_.bottom() + 1 - frame.bottom() - client.height());
-    widget_->setGeometry(QRect(QPoint(start(inner.x(), available_.left() + frame.left(), lastX, origin.x()),
-                                      start(inner.y(), available_.top() + frame.top(), lastY, origin.y())),
-                               size_));
+    const Placed placed = placeWindow({.place = place_,
+                                       .client = size_,
+                                       .scale = scale,
+                                       .frame = frame.value_or(inDevicePixels(frameGuess_, scale)),
+                                       .monitor = monitor_,
+                                       .available = available_,
+                                       .ownerMoved = withOwner ? owner_->moved_ : QPoint(),
+                                       .frameKnown = frame.has_value()});
+    moved_ = placed.moved;
+    widget_->setGeometry(placed.geometry);
 }
 
 void Window::runModal()

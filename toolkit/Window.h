@@ -139,8 +139,6 @@ private:
     void closing(QCloseEvent* event);
     void beforeShow();
 
-    // The frame the window will get, in device pixels.
-    QMargins frameBeforeShow();
     void placeBeforeShow();
     void focusFirstControl();
     double framePeriodMs() const;
