@@ -9,10 +9,13 @@
 
 int main(int argc, char** argv)
 {
+    // The descriptors are counted before the guard starts its thread: the count cannot keep the start waiting,
+    // and with none left the sanitizers' checks of that thread fail for want of one.
+    if (const QString few = tk::Application::missingDescriptors(); !few.isEmpty())
+        tk::endWithLine(few);
     const tk::StartGuard guard; // until the first frame is on the screen
-    for (const auto& why : {tk::Application::missingDescriptors, tk::Application::prepareDisplay})
-        if (const QString reason = why(); !reason.isEmpty())
-            tk::endWithLine(reason);
+    if (const QString unready = tk::Application::prepareDisplay(); !unready.isEmpty())
+        tk::endWithLine(unready);
     try {
         tk::Application app(argc, argv, spielFrame().outerSize);
         // The installed desktop entry and icon carry this id (desktop/CMakeLists.txt); the icon is embedded too.

@@ -257,16 +257,41 @@ TEST(Start, NoDisplayAtAllGetsOneLineAndStatusOne)
     EXPECT_EQ(start.errors.count(QLatin1Char('\n')), 1);
 }
 
+// The limit (ulimit -n) that leaves a program started as the game is `free` descriptors: the limit bounds the
+// descriptors' numbers, so the free ones are the numbers below it that the program does not hold at its start
+// (as a shell started so lists its own; a test runner may hand down more than the three standard ones).
+int limitLeaving(int free)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd")});
+    if (!shell.waitForFinished(10000))
+        return -1;
+    std::vector<int> held;
+    for (const QByteArray& number : shell.readAllStandardOutput().trimmed().split('\n'))
+        held.push_back(number.toInt());
+    int limit = 0;
+    while (limit - std::count_if(held.begin(), held.end(), [&](int fd) { return fd < limit; }) < free)
+        ++limit;
+    return limit;
+}
+
+Start startWithFree(int free, const QString& platform)
+{
+    const int limit = limitLeaving(free);
+    EXPECT_GE(limit, 3) << "the descriptors held cannot be listed";
+    return startGame({QStringLiteral("QT_QPA_PLATFORM=") + platform},
+                     {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(limit)});
+}
+
 TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
 {
-    for (const char* limit : {"--nofile=6", "--nofile=12"}) {
-        const Start start = startGame({QStringLiteral("QT_QPA_PLATFORM=offscreen")},
-                                      {QStringLiteral("prlimit"), QString::fromLatin1(limit)});
-        EXPECT_EQ(start.status, QProcess::NormalExit) << limit;
-        EXPECT_EQ(start.exitCode, 1) << limit;
+    for (const int free : {1, 8}) {
+        const Start start = startWithFree(free, QStringLiteral("offscreen"));
+        EXPECT_EQ(start.status, QProcess::NormalExit) << free << " free";
+        EXPECT_EQ(start.exitCode, 1) << free << " free";
         EXPECT_EQ(start.errors, QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel braucht "
                                                "mindestens 16 freie (ulimit -n).\n"))
-            << limit;
+            << free << " free";
     }
 }
 
@@ -275,25 +300,8 @@ TEST(Start, TooFewDescriptorsGetOneLineAndStatusOne)
 TEST(Start, TheDescriptorsAreCountedToTheLastOne)
 {
     constexpr int kNeeded = 16; // as the line says
-    // The descriptors a program started this way holds at its start, as a shell started so lists its own.
-    QProcess shell;
-    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ls /proc/$$/fd")});
-    ASSERT_TRUE(shell.waitForFinished(10000));
-    std::vector<int> held;
-    for (const QByteArray& number : shell.readAllStandardOutput().trimmed().split('\n'))
-        held.push_back(number.toInt());
-    ASSERT_GE(held.size(), 3u);
-    // The limit bounds the descriptors' numbers: the free ones are the numbers below it that are not held.
-    const auto limitLeaving = [&](int free) {
-        int limit = 0;
-        while (limit - std::count_if(held.begin(), held.end(), [&](int fd) { return fd < limit; }) < free)
-            ++limit;
-        return limit;
-    };
     for (const int free : {kNeeded - 1, kNeeded}) {
-        const Start start =
-            startGame({QStringLiteral("QT_QPA_PLATFORM=nosuchplatform")},
-                      {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(limitLeaving(free))});
+        const Start start = startWithFree(free, QStringLiteral("nosuchplatform"));
         EXPECT_EQ(start.exitCode, 1) << free << " free";
         EXPECT_EQ(start.errors, free < kNeeded ? QStringLiteral("Spiel: Zu wenige Dateideskriptoren frei: das Spiel "
                                                                 "braucht mindestens 16 freie (ulimit -n).\n")
