@@ -162,8 +162,7 @@ for case in "${cases[@]}"; do
     fluxbox) start_fluxbox ;;
     *) start_i3 ;;
     esac
-    # The desktop's resources, as xrdb sets them, once the window manager holds the server (a server without
-    # clients forgets them), and its monitors, as xrandr sets them.
+    # The desktop's resources, as xrdb sets them, and its monitors, as xrandr sets them.
     [ "$dpi" = 0 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
     area="0 0 ${screen%x*} ${screen#*x}"
     if [ "$extra" = left ] || [ "$extra" = right ]; then

@@ -34,7 +34,9 @@ fail() {
 start_xvfb() {
     # Xvfb picks a free display number and writes it to fd 3.
     : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    # -noreset: where the last client leaves (the window manager not yet there, a probe of the check's), the
+    # server would start over, forget the properties set on it and drop a connection made meanwhile.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
         [ -s "$tmp/display" ] && break
@@ -45,10 +47,12 @@ start_xvfb() {
     export DISPLAY
 }
 
-# Waits up to five seconds until the window manager has taken the screen.
+# Waits until the window manager has taken the screen: on a loaded machine that takes seconds, and a check
+# that went on without it would judge windows no manager has framed. Fails after a minute.
 wait_for_wm() {
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    local deadline=$((SECONDS + 60))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window manager did not take the screen within a minute"
         sleep 0.1
     done
 }
