@@ -76,8 +76,11 @@ QString xRefused(const QString& reason)
         .arg(qEnvironmentVariable("DISPLAY"), reason.isEmpty() ? QStringLiteral("ohne Grund") : reason);
 }
 
-// The X desktop as it answered before Qt opened it (prepareDisplay), for the scale.
+// The X desktop as it answered before Qt opened it (prepareDisplay), for the scale, and the connection it
+// answered on, held until Qt's own is made: where the game is the server's only client, its close would make
+// the server start over (or end) while Qt connects.
 std::optional<Desktop> askedDesktop;
+std::shared_ptr<xcb_connection_t> askedOn;
 
 // The platform Qt starts: the first of QT_QPA_PLATFORM's list, without its options.
 QByteArray platformAsked() { return qgetenv("QT_QPA_PLATFORM").split(';').constFirst().split(':').constFirst(); }
@@ -184,8 +187,10 @@ QString chooseDisplay()
     const QByteArray x = qgetenv("DISPLAY");
     const DisplayAnswer answer = x.isEmpty() ? DisplayAnswer{} : askX(x);
     QByteArray use = answer.kind == DisplayAnswer::Kind::Answers ? "xcb" : "";
-    if (!use.isEmpty())
+    if (!use.isEmpty()) {
         askedDesktop = answer.desktop;
+        askedOn = answer.connection;
+    }
     if (use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandAnswers())
         use = "wayland";
     if (use.isEmpty() && answer.kind == DisplayAnswer::Kind::Gone)
@@ -215,6 +220,7 @@ QString Application::prepareDisplay()
         if (answer.kind == DisplayAnswer::Kind::Gone)
             return displayLost();
         askedDesktop = answer.desktop;
+        askedOn = answer.connection;
     } else if (platform.startsWith("wayland") && !waylandAnswers()) {
         return sessionUnanswered();
     }
@@ -337,6 +343,7 @@ void Application::open(int& argc, char** argv)
     qInstallMessageHandler(qtMessages);
     app_ = std::make_unique<QApplication>(argc, argv);
     constructing = false;
+    askedOn.reset();
     if (xcb_connection_t* c = qtsX11Connection())
         displayOpened(xcb_get_file_descriptor(c));
     afterFirstFrame = new AfterFirstFrame;

@@ -139,7 +139,7 @@ DisplayAnswer askX(const QByteArray& display)
         auth = {cookie->name_length, cookie->name, cookie->data_length, cookie->data};
     // libxcb writes a refusing server's reason on stderr itself: it is taken from there for the game's own line.
     StderrAside aside;
-    const auto c = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>(
+    auto c = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>(
         xcb_connect_to_fd(fd, cookie ? &auth : nullptr), &xcb_disconnect); // takes fd, closes it on failure
     if (xcb_connection_has_error(c.get()) != 0) {
         QByteArray said = aside.take();
@@ -147,12 +147,13 @@ DisplayAnswer askX(const QByteArray& display)
             said.truncate(end); // libxcb writes the reason as the server padded it, with zero bytes
         const QString reason = QString::fromLocal8Bit(said).trimmed();
         // Taken, then closed without a word: the display went away.
-        return {reason.isEmpty() ? DisplayAnswer::Kind::Gone : DisplayAnswer::Kind::Refused, reason, {}};
+        return {reason.isEmpty() ? DisplayAnswer::Kind::Gone : DisplayAnswer::Kind::Refused, reason, {}, {}};
     }
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
     for (int i = 0; i < screen && roots.rem > 0; ++i)
         xcb_screen_next(&roots);
-    return {DisplayAnswer::Kind::Answers, {}, roots.rem > 0 ? askDesktop(c.get(), roots.data->root) : Desktop{}};
+    const Desktop desktop = roots.rem > 0 ? askDesktop(c.get(), roots.data->root) : Desktop{};
+    return {DisplayAnswer::Kind::Answers, {}, desktop, {c.release(), &xcb_disconnect}};
 }
 
 DisplayAnswer askWayland(const QByteArray& name, const QByteArray& runtimeDir)
@@ -181,7 +182,7 @@ DisplayAnswer askWayland(const QByteArray& name, const QByteArray& runtimeDir)
     while (got < 0 && errno == EINTR);
     if (got != static_cast<ssize_t>(done.size()))
         return {};
-    return {DisplayAnswer::Kind::Answers, {}, {}};
+    return {DisplayAnswer::Kind::Answers, {}, {}, {}};
 }
 
 } // namespace tk

@@ -10,6 +10,10 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
+struct xcb_connection_t;
+
 namespace tk {
 
 struct DisplayAnswer {
@@ -22,6 +26,9 @@ struct DisplayAnswer {
     Kind kind = Kind::Silent;
     QString reason;  // for Refused: the server's own words
     Desktop desktop; // for an X server that answers
+    // For an X server that answers: the connection asked on, open as long as the answer holds it. A server
+    // whose last client leaves starts over (or ends, when started so), dropping whoever connects meanwhile.
+    std::shared_ptr<xcb_connection_t> connection;
 };
 
 // Connects to the X server named by `display` (DISPLAY's syntax: ":1", "unix:1.0", "host:10", "tcp/host:1")
@@ -30,7 +37,7 @@ struct DisplayAnswer {
 // libxcb's on a socket opened as libxcb opens it, so that a display that takes it and closes it unanswered is
 // told apart from one where nothing listens; a refusing server's reason, which libxcb writes on stderr itself,
 // is taken from there (StderrAside) for the game's own line. A display that never answers is the start's
-// guard's to end.
+// guard's to end. The connection stays open with the answer.
 DisplayAnswer askX(const QByteArray& display);
 
 // Connects to the Wayland compositor `name` (WAYLAND_DISPLAY's syntax: a socket name in `runtimeDir`, or an

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -364,17 +365,20 @@ TEST(Start, APluginMissingWhereQtsOwnConfigurationLooksIsToldMissing)
 
 namespace {
 
-// An Xvfb of its own, at the given size; skipped (empty display) where there is none.
+// An Xvfb of its own, 1280 x 720, with the options given; skipped (empty display) where there is none. By
+// default it never starts over, so that the checks' own connections, which come and go while the game starts,
+// cannot make it drop the game's.
 class OwnX {
 public:
-    OwnX()
+    explicit OwnX(const QStringList& options = {QStringLiteral("-noreset")})
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return;
-        server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1280x720x24")});
+        server_.start(xvfb, QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1280x720x24")}
+                                + options);
         QByteArray number;
         while (!number.contains('\n') && server_.waitForReadyRead(10000))
             number += server_.readAllStandardOutput();
@@ -388,6 +392,7 @@ public:
     OwnX(const OwnX&) = delete;
     OwnX& operator=(const OwnX&) = delete;
     bool there() const { return !number_.isEmpty(); }
+    bool running() const { return server_.state() == QProcess::Running; }
     QString display() const { return QStringLiteral(":") + number_; }
     QString socket() const { return QStringLiteral("/tmp/.X11-unix/X") + number_; }
 
@@ -539,6 +544,25 @@ TEST(Start, ADisplayThatGoesAwayDuringTheStartGetsOneGermanLineAndStatusOne)
     }
 }
 
+// Whether the start's guard still watches the game: its thread lives from the start to the first frame.
+bool guardRuns(const QProcess& game)
+{
+    for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game.processId()), QDir::Dirs | QDir::NoDotAndDotDot);
+         task.hasNext();)
+        if (readFile(task.next() + QStringLiteral("/comm")) == "startguard\n")
+            return true;
+    return false;
+}
+
+// Whether the game holds a socket: from its first connection to the display on, within the guard's time.
+bool holdsASocket(const QProcess& game)
+{
+    for (QDirIterator fd(QStringLiteral("/proc/%1/fd").arg(game.processId()), QDir::System); fd.hasNext();)
+        if (QFileInfo(fd.next()).symLinkTarget().contains(QLatin1String("socket:")))
+            return true;
+    return false;
+}
+
 // The start's guard watches until the first frame is on the screen, and no longer: once the window is shown its
 // thread is gone (else the game would end a minute after its start, its window open). The display answers a
 // second late, so that the guard is seen at work first.
@@ -551,18 +575,33 @@ TEST(Start, TheGuardEndsWithTheFirstFrame)
     const Proxy late(x, "delay", 1000);
     const std::unique_ptr<QProcess> game = launchGame(onX(late.display()));
     ASSERT_TRUE(game->waitForStarted());
-    const auto guarded = [&] {
-        for (QDirIterator task(QStringLiteral("/proc/%1/task").arg(game->processId()),
-                               QDir::Dirs | QDir::NoDotAndDotDot);
-             task.hasNext();)
-            if (readFile(task.next() + QStringLiteral("/comm")) == "startguard\n")
-                return true;
-        return false;
-    };
+    const auto guarded = [&] { return guardRuns(*game); };
     EXPECT_TRUE(waitUntil(guarded, 1)) << "no guard while the game starts";
     EXPECT_TRUE(waitUntil([&] { return x.gameWindowShown() || game->state() == QProcess::NotRunning; }, 20));
     EXPECT_TRUE(waitUntil([&] { return !guarded(); }, 5));
     EXPECT_EQ(game->state(), QProcess::Running);
+    game->terminate();
+    const Start start = finishGame(*game);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(start.errors.toStdString(), "");
+}
+
+// Where the game is the display's only client (a session started for the game alone), the server never finds
+// itself without one while the game starts: such a server ends there when started so (-terminate), others start
+// over, and Qt would find no display. The start is watched without a connection of the test's, which would keep
+// the server up: it is over once the guard is gone and the game holds its connection.
+TEST(Start, TheGameAloneOnItsDisplayKeepsItThroughTheStart)
+{
+    const OwnX x({QStringLiteral("-terminate")});
+    if (!x.there())
+        GTEST_SKIP() << "no Xvfb";
+    const WorkDir dir;
+    const std::unique_ptr<QProcess> game = launchGame(onX(x.display()));
+    ASSERT_TRUE(game->waitForStarted());
+    EXPECT_TRUE(waitUntil([&] { return game->waitForFinished(0) || (!guardRuns(*game) && holdsASocket(*game)); }, 30));
+    EXPECT_EQ(game->state(), QProcess::Running);
+    EXPECT_TRUE(x.running()) << "the server ended";
+    EXPECT_TRUE(x.gameWindowShown());
     game->terminate();
     const Start start = finishGame(*game);
     EXPECT_EQ(start.exitCode, 0);
