@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Button.h"
 
-#include "toolkit/Dialogs.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/WidgetHost.h"
 
 #include <QPushButton>

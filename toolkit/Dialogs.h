@@ -1,13 +1,12 @@
-// Modal boxes and modal windows, and the reporting of errors raised in event handlers: the window, the timer
-// and the buttons run their handlers through guarded. Tests replace the dialog host to answer the boxes
-// themselves.
+// Modal boxes and modal windows, and the reporting of errors raised in event handlers.
+// Tests replace the dialog host to answer the boxes themselves.
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/Guarded.h"
 #include "toolkit/ProgramEnd.h"
 
 #include <QString>
-#include <exception>
 
 namespace tk {
 
@@ -31,22 +30,6 @@ DialogHost* setDialogHost(DialogHost* host);
 
 void showInformation(Window& parent, const QString& text);
 void showModal(Window& window);
-
-// Shows an error's text over the window, unless an error box is already open (boxes never stack up) or the
-// window has shown the same text before (its ShownErrors).
-void reportError(Window& window, const QString& text);
-
-// Runs an event handler; an error it raises ends it and is reported. False when it failed.
-template <class Handler>
-bool guarded(Window& window, Handler&& handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(window, QString::fromStdString(e.what()));
-        return false;
-    }
-}
+// reportError and guarded: toolkit/Guarded.h.
 
 } // namespace tk

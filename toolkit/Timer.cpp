@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Timer.h"
 
-#include "toolkit/Dialogs.h"
 #include "toolkit/FrameClock.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/Window.h"
 
 #include <QBasicTimer>

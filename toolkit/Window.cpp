@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/Window.h"
 
-#include "toolkit/Dialogs.h"
 #include "toolkit/EmbeddedPicture.h"
 #include "toolkit/FrameClock.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/ItemPainting.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/Modality.h"

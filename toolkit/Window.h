@@ -9,8 +9,8 @@
 #include "toolkit/Description.h"
 #include "toolkit/DirtyRects.h"
 #include "toolkit/EditField.h"
+#include "toolkit/Guarded.h"
 #include "toolkit/Label.h"
-#include "toolkit/ShownErrors.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/WidgetHost.h"
 
