@@ -120,14 +120,14 @@ std::string entryList(const Verdict& verdict, const Names& names)
 }
 
 // setfacl's list of the entries to remove: "u:4712,g:4713".
-std::string entrySpec(const Verdict& verdict)
+std::string entriesToRemove(const Verdict& verdict)
 {
-    std::string spec;
+    std::string entries;
     for (const unsigned uid : verdict.users)
-        spec += (spec.empty() ? "u:" : ",u:") + std::to_string(uid);
+        entries += (entries.empty() ? "u:" : ",u:") + std::to_string(uid);
     for (const unsigned gid : verdict.groups)
-        spec += (spec.empty() ? "g:" : ",g:") + std::to_string(gid);
-    return spec;
+        entries += (entries.empty() ? "g:" : ",g:") + std::to_string(gid);
+    return entries;
 }
 
 const char* const kNotHere = "; dort startet das Spiel nicht. Abhilfe: ";
@@ -158,7 +158,8 @@ std::string refusal(const Verdict& verdict, const Folder& folder, Role role, std
     case Problem::Entries:
         return folderPhrase("Im", role, shown)
                + (verdict.users.size() + verdict.groups.size() == 1 ? " darf" : " dürfen") + " laut seiner ACL auch "
-               + entryList(verdict, names) + " schreiben" + kNotHere + "setfacl -x " + entrySpec(verdict) + " " + path;
+               + entryList(verdict, names) + " schreiben" + kNotHere + "setfacl -x " + entriesToRemove(verdict) + " "
+               + path;
     case Problem::GroupWrite: {
         std::string line = folderPhrase("Im", role, shown) + " darf seine Gruppe " + inQuotes(names.group(folder.group))
                            + " schreiben, ";

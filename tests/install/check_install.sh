@@ -289,10 +289,10 @@ else
 fi
 # set_folder <folder> <mode[:owner][+acl]>
 set_folder() {
-    local spec=$2 acl=""
-    [[ $spec != *+* ]] || { acl=${spec#*+} && spec=${spec%%+*}; }
-    chmod "${spec%%:*}" "$1"
-    [[ $spec != *:* ]] || chown "${spec#*:}" "$1"
+    local wanted=$2 acl=""
+    [[ $wanted != *+* ]] || { acl=${wanted#*+} && wanted=${wanted%%+*}; }
+    chmod "${wanted%%:*}" "$1"
+    [[ $wanted != *:* ]] || chown "${wanted#*:}" "$1"
     [ -z "$acl" ] || setfacl -m "${acl//PLAYER/$(id -u)}" "$1"
 }
 number=0
