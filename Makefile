@@ -16,10 +16,11 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev libgl-dev libxkbcommon-de
 # The test suite: GoogleTest, the benchmarks it smoke-runs, Xvfb for the install test's launcher and the
 # real-window tests, openbox, fluxbox and i3 as their window managers, the X utilities they read the windows
 # with, xrandr, which gives Xvfb monitors, wmctrl, which maximizes a window as a desktop does, xdotool, which
-# presses keys as a keyboard does (the placement check plays a game to its end), and the install
+# presses keys as a keyboard does (the placement check plays a game to its end), weston, a Wayland
+# compositor the start's tests run headless and end under the game, and the install
 # tests' validators, .deb tools and lintian, and setfacl (acl) for their ACL entries.
 TEST_PACKAGES := googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev xvfb xauth openbox fluxbox i3-wm x11-utils \
-	x11-xserver-utils wmctrl xdotool \
+	x11-xserver-utils wmctrl xdotool weston \
 	desktop-file-utils appstream dpkg-dev file lintian acl
 BENCH_PACKAGES := libbenchmark-dev xvfb xauth libxcb-damage0-dev
 # dpkg-shlibdeps and file for CPack's .deb.

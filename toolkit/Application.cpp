@@ -117,9 +117,9 @@ QString whyQtFailed()
 {
     if (noDescriptorLeft())
         return Application::fewDescriptors();
-    if (!displayAnswers())
-        return displayLost();
     const QByteArray platform = platformAsked();
+    if (!displayAnswers())
+        return displayLost(platform);
     return platformPluginInstalled(QString::fromLocal8Bit(platform)) ? pluginFailed(platform) : pluginMissing(platform);
 }
 
@@ -338,7 +338,7 @@ void chooseOneScale(QSize mainOuter)
 
 void Application::open(int& argc, char** argv)
 {
-    watchDisplay(qgetenv("QT_QPA_PLATFORM").startsWith("xcb") ? qgetenv("DISPLAY") : QByteArray());
+    watchDisplay(platformAsked());
     constructing = true;
     qInstallMessageHandler(qtMessages);
     app_ = std::make_unique<QApplication>(argc, argv);

@@ -28,8 +28,9 @@ namespace tk {
 
 namespace {
 
-// The X server's address as its clients' sockets name their peer: the Unix socket's path (libxcb connects
-// to its abstract name, or to the file of the same name) or the TCP port.
+// The display's address as its clients' sockets name their peer: the Unix socket's path (libxcb connects to
+// an X server's abstract name, or to the file of the same name; a Wayland compositor's is a file) or an X
+// server's TCP port.
 struct ServerAddress {
     bool known = false;
     std::array<char, sizeof(sockaddr_un::sun_path)> path{};
@@ -37,7 +38,8 @@ struct ServerAddress {
     in_port_t port = 0;         // network order
 };
 
-QByteArray display;
+QByteArray display;   // the X display's name
+bool wayland = false; // a Wayland compositor's, else an X display's
 ServerAddress server;
 QByteArray lostLine;
 int qtsSocket = -1;
@@ -48,7 +50,30 @@ constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGABRT};
 std::array<struct sigaction, kCrashSignals.size()> previousCrashActions{};
 bool crashesWatched = false;
 
-ServerAddress addressOf(const QByteArray& name)
+ServerAddress withPath(const QByteArray& path)
+{
+    ServerAddress out;
+    out.known = true;
+    out.pathLength = std::min<std::size_t>(static_cast<std::size_t>(path.size()), out.path.size());
+    std::memcpy(out.path.data(), path.constData(), out.pathLength);
+    return out;
+}
+
+// The compositor's socket as libwayland-client finds it: WAYLAND_DISPLAY (a name in XDG_RUNTIME_DIR, or a
+// path), "wayland-0" without it. Unknown where the socket is handed over as a descriptor (WAYLAND_SOCKET).
+ServerAddress waylandAddress()
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return {};
+    const QByteArray name =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0") : qgetenv("WAYLAND_DISPLAY");
+    if (name.startsWith('/'))
+        return withPath(name);
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    return folder.isEmpty() ? ServerAddress{} : withPath(folder + '/' + name);
+}
+
+ServerAddress x11Address(const QByteArray& name)
 {
     ServerAddress out;
     char* host = nullptr;
@@ -62,10 +87,7 @@ ServerAddress addressOf(const QByteArray& name)
         out.port = htons(static_cast<in_port_t>(6000 + number));
         return out;
     }
-    const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
-    out.pathLength = std::min<std::size_t>(static_cast<std::size_t>(path.size()), out.path.size());
-    std::memcpy(out.path.data(), path.constData(), out.pathLength);
-    return out;
+    return withPath("/tmp/.X11-unix/X" + QByteArray::number(number));
 }
 
 bool isTheServer(const sockaddr_storage& peer, socklen_t length)
@@ -137,24 +159,28 @@ void onCrash(int signal)
 
 } // namespace
 
-QString displayLost()
+QString displayLost(const QByteArray& platform)
 {
-    return QStringLiteral("Die grafische Sitzung (DISPLAY=\"%1\") ist nicht mehr erreichbar: das Spiel endet.")
-        .arg(qEnvironmentVariable("DISPLAY"));
+    const bool onWayland = platform.startsWith("wayland");
+    return QStringLiteral("Die grafische Sitzung (%1=\"%2\") ist nicht mehr erreichbar: das Spiel endet.")
+        .arg(QLatin1String(onWayland ? "WAYLAND_DISPLAY" : "DISPLAY"),
+             qEnvironmentVariable(onWayland ? "WAYLAND_DISPLAY" : "DISPLAY"));
 }
 
-void watchDisplay(const QByteArray& x11Display)
+void watchDisplay(const QByteArray& platform)
 {
-    display = x11Display;
-    server = addressOf(display);
+    wayland = platform.startsWith("wayland");
+    display = platform.startsWith("xcb") ? qgetenv("DISPLAY") : QByteArray();
+    server = wayland ? waylandAddress() : x11Address(display);
     qtsSocket = -1;
-    lostLine = programLine(displayLost());
+    lostLine = programLine(displayLost(platform));
     rlimit limit{};
     descriptorLimit =
         ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20)) : 1024;
     if (!server.known)
         return;
-    XSetIOErrorHandler(onXlibBroken);
+    if (!wayland)
+        XSetIOErrorHandler(onXlibBroken);
     struct sigaction crash {};
     crash.sa_handler = onCrash;
     sigemptyset(&crash.sa_mask);
@@ -203,8 +229,10 @@ bool displayHungUp()
 bool displayAnswers()
 {
     if (!server.known)
-        return true; // only an X display is asked
-    return askX(display).kind == DisplayAnswer::Kind::Answers;
+        return true;
+    const DisplayAnswer answer =
+        wayland ? askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR")) : askX(display);
+    return answer.kind == DisplayAnswer::Kind::Answers;
 }
 
 void endForLostDisplay() { endWithLine(lostLine); }

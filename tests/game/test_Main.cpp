@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -561,6 +562,80 @@ bool holdsASocket(const QProcess& game)
         if (QFileInfo(fd.next()).symLinkTarget().contains(QLatin1String("socket:")))
             return true;
     return false;
+}
+
+// A headless weston of its own, in a runtime folder of its own; skipped (not there()) where weston or Qt's
+// Wayland plugin is missing. stop() ends it as a logout does (SIGTERM).
+class OwnWeston {
+public:
+    OwnWeston()
+    {
+        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+        if (weston.isEmpty() || !runtime_.isValid()
+            || QDir(plugin).entryList({QStringLiteral("libqwayland*")}).isEmpty())
+            return;
+        QFile::setPermissions(runtime_.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        server_.setProcessEnvironment(environment);
+        server_.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=spiel"),
+                               QStringLiteral("--width=1280"), QStringLiteral("--height=720")});
+        const QString socket = runtime_.filePath(QStringLiteral("spiel"));
+        for (int i = 0; i < 200 && !QFileInfo::exists(socket) && server_.state() != QProcess::NotRunning; ++i)
+            ::usleep(50000);
+        there_ = QFileInfo::exists(socket);
+    }
+    ~OwnWeston() { stop(); }
+    OwnWeston(const OwnWeston&) = delete;
+    OwnWeston& operator=(const OwnWeston&) = delete;
+    bool there() const { return there_; }
+    void stop()
+    {
+        server_.terminate();
+        server_.waitForFinished();
+    }
+    // The game's environment on this compositor alone.
+    QStringList session() const
+    {
+        return {QStringLiteral("DISPLAY"),
+                QStringLiteral("QT_QPA_PLATFORM"),
+                QStringLiteral("WAYLAND_SOCKET"),
+                QStringLiteral("WAYLAND_DISPLAY=spiel"),
+                QStringLiteral("XDG_RUNTIME_DIR=") + runtime_.path(),
+                QStringLiteral("ASAN_OPTIONS=%1:strict_string_checks=0").arg(qEnvironmentVariable("ASAN_OPTIONS"))};
+    }
+
+private:
+    QTemporaryDir runtime_;
+    QProcess server_;
+    bool there_ = false;
+};
+
+// A Wayland compositor that goes away (a logout) while the game starts or plays, measured from the game's first
+// connection to it: one German line naming it and status 1, never libwayland's or Qt's English words.
+TEST(Start, ACompositorThatGoesAwayGetsOneGermanLineAndStatusOne)
+{
+    const WorkDir dir;
+    for (const int ms : {0, 20, 50, 300, 2000}) {
+        OwnWeston weston;
+        if (!weston.there())
+            GTEST_SKIP() << "no weston or no Wayland plugin of Qt's";
+        const std::unique_ptr<QProcess> game = launchGame(weston.session());
+        ASSERT_TRUE(game->waitForStarted());
+        for (int i = 0; i < 10000 && !holdsASocket(*game) && !game->waitForFinished(0); ++i)
+            ::usleep(1000);
+        ::usleep(static_cast<useconds_t>(ms) * 1000);
+        weston.stop();
+        const Start start = finishGame(*game);
+        EXPECT_EQ(start.status, QProcess::NormalExit) << ms;
+        EXPECT_EQ(start.exitCode, 1) << ms;
+        EXPECT_EQ(start.errors.toStdString(),
+                  "Spiel: Die grafische Sitzung (WAYLAND_DISPLAY=\"spiel\") ist nicht mehr erreichbar: das Spiel "
+                  "endet.\n")
+            << ms;
+    }
 }
 
 // The start's guard watches until the first frame is on the screen, and no longer: once the window is shown its
