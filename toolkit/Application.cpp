@@ -173,11 +173,12 @@ QString Application::missingDisplay()
 
 namespace {
 
-bool waylandAnswers()
+DisplayAnswer::Kind waylandAnswer()
 {
     // A compositor handed over as a descriptor is there by construction.
-    return qEnvironmentVariableIsSet("WAYLAND_SOCKET")
-           || askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR")).kind == DisplayAnswer::Kind::Answers;
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return DisplayAnswer::Kind::Answers;
+    return askWayland(qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_RUNTIME_DIR")).kind;
 }
 
 // No platform asked for: X first, XWayland included, where the windows stand where they are placed and
@@ -191,8 +192,13 @@ QString chooseDisplay()
         askedDesktop = answer.desktop;
         askedOn = answer.connection;
     }
-    if (use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && waylandAnswers())
+    const DisplayAnswer::Kind wayland = use.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                            ? waylandAnswer()
+                                            : DisplayAnswer::Kind::Silent;
+    if (wayland == DisplayAnswer::Kind::Answers)
         use = "wayland";
+    if (wayland == DisplayAnswer::Kind::Gone)
+        return displayLost("wayland");
     if (use.isEmpty() && answer.kind == DisplayAnswer::Kind::Gone)
         return displayLost();
     if (use.isEmpty())
@@ -221,8 +227,9 @@ QString Application::prepareDisplay()
             return displayLost();
         askedDesktop = answer.desktop;
         askedOn = answer.connection;
-    } else if (platform.startsWith("wayland") && !waylandAnswers()) {
-        return sessionUnanswered();
+    } else if (platform.startsWith("wayland")) {
+        if (const DisplayAnswer::Kind kind = waylandAnswer(); kind != DisplayAnswer::Kind::Answers)
+            return kind == DisplayAnswer::Kind::Gone ? displayLost(platform) : sessionUnanswered();
     }
     return {};
 }

@@ -172,16 +172,18 @@ DisplayAnswer askWayland(const QByteArray& name, const QByteArray& runtimeDir)
         return {};
     // wl_display.sync (object 1, opcode 0, 12 bytes) with the new callback object 2: the compositor answers
     // with the callback's "done" event.
+    // Taken, then closed without the answer: the compositor went away.
+    DisplayAnswer gone{DisplayAnswer::Kind::Gone, {}, {}, {}};
     const std::array<std::uint32_t, 3> sync{1, 12U << 16, 2};
     if (::send(s.fd(), sync.data(), sizeof sync, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof sync))
-        return {};
+        return gone;
     std::array<char, 8> done{};
     ssize_t got = 0;
     do
         got = ::recv(s.fd(), done.data(), done.size(), MSG_WAITALL);
     while (got < 0 && errno == EINTR);
     if (got != static_cast<ssize_t>(done.size()))
-        return {};
+        return gone;
     return {DisplayAnswer::Kind::Answers, {}, {}, {}};
 }
 

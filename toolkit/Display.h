@@ -41,7 +41,8 @@ struct DisplayAnswer {
 DisplayAnswer askX(const QByteArray& display);
 
 // Connects to the Wayland compositor `name` (WAYLAND_DISPLAY's syntax: a socket name in `runtimeDir`, or an
-// absolute path; empty means "wayland-0"), asks for a round trip and waits for it as long as it takes.
+// absolute path; empty means "wayland-0"), asks for a round trip and waits for it as long as it takes. A
+// compositor that takes the connection and closes it before the answer is told as gone.
 DisplayAnswer askWayland(const QByteArray& name, const QByteArray& runtimeDir);
 
 } // namespace tk

@@ -555,13 +555,20 @@ bool guardRuns(const QProcess& game)
     return false;
 }
 
-// Whether the game holds a socket: from its first connection to the display on, within the guard's time.
-bool holdsASocket(const QProcess& game)
+// Whether the game holds a connected Unix socket (its first connection to the display on, within the guard's
+// time): its sockets as /proc lists its descriptors, their state as the kernel's table of Unix sockets tells it.
+bool holdsAConnection(const QProcess& game)
 {
+    QStringList inodes;
     for (QDirIterator fd(QStringLiteral("/proc/%1/fd").arg(game.processId()), QDir::System); fd.hasNext();)
-        if (QFileInfo(fd.next()).symLinkTarget().contains(QLatin1String("socket:")))
-            return true;
-    return false;
+        if (const QString target = QFileInfo(fd.next()).symLinkTarget(); target.contains(QLatin1String("socket:[")))
+            inodes << target.section(QLatin1Char('['), 1).chopped(1);
+    // "Num RefCount Protocol Flags Type St Inode Path": state 03 is connected.
+    const QList<QByteArray> table = readFile(QStringLiteral("/proc/net/unix")).split('\n');
+    return std::any_of(table.begin(), table.end(), [&](const QByteArray& line) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        return fields.size() >= 7 && fields[5] == "03" && inodes.contains(QString::fromLatin1(fields[6]));
+    });
 }
 
 // A headless weston of its own, in a runtime folder of its own; skipped (not there()) where weston or Qt's
@@ -624,7 +631,7 @@ TEST(Start, ACompositorThatGoesAwayGetsOneGermanLineAndStatusOne)
             GTEST_SKIP() << "no weston or no Wayland plugin of Qt's";
         const std::unique_ptr<QProcess> game = launchGame(weston.session());
         ASSERT_TRUE(game->waitForStarted());
-        for (int i = 0; i < 10000 && !holdsASocket(*game) && !game->waitForFinished(0); ++i)
+        for (int i = 0; i < 10000 && !holdsAConnection(*game) && !game->waitForFinished(0); ++i)
             ::usleep(1000);
         ::usleep(static_cast<useconds_t>(ms) * 1000);
         weston.stop();
@@ -673,7 +680,8 @@ TEST(Start, TheGameAloneOnItsDisplayKeepsItThroughTheStart)
     const WorkDir dir;
     const std::unique_ptr<QProcess> game = launchGame(onX(x.display()));
     ASSERT_TRUE(game->waitForStarted());
-    EXPECT_TRUE(waitUntil([&] { return game->waitForFinished(0) || (!guardRuns(*game) && holdsASocket(*game)); }, 30));
+    EXPECT_TRUE(
+        waitUntil([&] { return game->waitForFinished(0) || (!guardRuns(*game) && holdsAConnection(*game)); }, 30));
     EXPECT_EQ(game->state(), QProcess::Running);
     EXPECT_TRUE(x.running()) << "the server ended";
     EXPECT_TRUE(x.gameWindowShown());
